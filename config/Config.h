@@ -1,0 +1,27 @@
+// Configuration files: lines of "key = value", read into an ordered map.
+// Reading never fails for the caller: unusable lines are skipped, a file that
+// cannot be opened gives an empty map (and one line on standard error), and a
+// lookup of an absent key adds it, reading as the number 0 and empty text.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct ConfigValue {
+    int kind = 0;         // 1: a number, 0: text
+    float number = 0.0f;  // the value when kind is 1
+    std::string text;     // the value when kind is 0
+};
+
+// Keys order byte by byte as unsigned values, which std::string's compare does.
+using Config = std::map<std::string, ConfigValue>;
+
+// Discards what config held, fills it from the named file, then dumps it to the run log.
+void ReadConfig(Config& config, std::string fileName);
+
+// Cuts one entry line at its first "=" into key and classified value; false
+// for a line that is not an entry.
+bool ParseConfigLine(const std::string& line, std::string& key, ConfigValue& value);
+
+// One run-log line per entry in key order, then "Size of map: <count>".
+void DumpConfig(Config config);

@@ -1,0 +1,4 @@
+// placeholder
+#include "config/RunLog.h"
+void RunLog(std::string) {}
+void ResetRunLogForTesting() {}

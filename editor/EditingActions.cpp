@@ -1,0 +1,125 @@
+#include "editor/EditingActions.h"
+
+#include "editor/InputManager.h"
+#include "editor/Widget.h"
+#include "engine/EditorApplication.h"
+#include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+
+int editMode = PaintTiles;
+int selectedObjectA = 0;
+int selectedObjectB = 0;
+int brushSize = 1;
+
+namespace {
+// A screen rectangle with every bound inclusive.
+struct Region {
+    int left, right, top, bottom;
+    bool contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
+};
+
+const Region MapArea = {8, 519, 8, 519};
+const Region TilePalette = {544, 799, 0, 96};
+const Region PaletteA = {544, 799, 97, 160};
+const Region PaletteB = {544, 799, 161, 256};
+const Region Brush1 = {544, 576, 300, 332};
+const Region Brush2 = {576, 608, 300, 332};
+const Region Brush4 = {608, 640, 300, 332};
+const Region Brush8 = {640, 672, 300, 332};
+const Region SaveButton = {544, 576, 332, 364};
+const Region LoadButton = {576, 608, 332, 364};
+const Region RemoveLastA = {608, 640, 332, 364};
+const Region RemoveLastB = {640, 672, 332, 364};
+
+const int LeftButton = 1;  // SDL_BUTTON_LEFT
+const int RightButton = 3;  // SDL_BUTTON_RIGHT
+const int LastTerrainTile = 15;
+const int HighestPaletteTile = InitialTile;
+
+// Swatch index in a palette whose rows are counted from originY.
+int SwatchIndex(int x, int y, int originY) { return (x - 544) / 32 + 8 * ((y - originY) / 32); }
+
+MapObject ObjectUnderPointer(int type) {
+    return {type, (inputManager->mouseX - MapOrigin) / 8, (inputManager->mouseY - MapOrigin) / 8};
+}
+
+bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
+
+const char* ConfiguredMapName() { return application->config["mapname"].text.c_str(); }
+
+void RemoveLast(std::vector<MapObject>& objects) {
+    if (!objects.empty()) objects.pop_back();
+}
+
+void LeftRelease(int x, int y) {
+    inputManager->leftButtonHeld = 0;
+    if (TilePalette.contains(x, y)) {
+        int tile = SwatchIndex(x, y, 0);
+        mapManager->selectedTile = tile > HighestPaletteTile ? HighestPaletteTile : tile;
+        editMode = PaintTiles;
+    }
+    if (PaletteA.contains(x, y)) {
+        selectedObjectA = SwatchIndex(x, y, 96);
+        editMode = PlaceObjectA;
+    }
+    if (PaletteB.contains(x, y)) {
+        selectedObjectB = SwatchIndex(x, y, 160);
+        editMode = PlaceObjectB;
+    }
+    if (Brush1.contains(x, y)) brushSize = 1;
+    if (Brush2.contains(x, y)) brushSize = 2;
+    if (Brush4.contains(x, y)) brushSize = 4;
+    if (Brush8.contains(x, y)) brushSize = 8;
+    if (SaveButton.contains(x, y)) mapManager->saveMap(ConfiguredMapName());
+    if (LoadButton.contains(x, y)) mapManager->loadMap(ConfiguredMapName());
+    if (RemoveLastA.contains(x, y)) RemoveLast(objectListA);
+    if (RemoveLastB.contains(x, y)) RemoveLast(objectListB);
+}
+
+void RightRelease() {
+    inputManager->rightButtonHeld = 0;
+    int& tile = mapManager->selectedTile;
+    tile = tile + 1 > LastTerrainTile ? 0 : tile + 1;
+}
+}  // namespace
+
+void ResetEditingStateForTesting() {
+    editMode = PaintTiles;
+    selectedObjectA = 0;
+    selectedObjectB = 0;
+    brushSize = 1;
+}
+
+void paintAtCursor() {
+    const int cx0 = (inputManager->mouseX - MapOrigin) / 8;
+    const int cy0 = (inputManager->mouseY - MapOrigin) / 8;
+    for (int cx = cx0; cx < cx0 + brushSize; ++cx) {
+        for (int cy = cy0; cy < cy0 + brushSize; ++cy) {
+            if (0 <= cx && cx < MapSize && 0 <= cy && cy < MapSize) {
+                mapManager->grid[cx][cy].tile = mapManager->selectedTile;
+            }
+        }
+    }
+}
+
+void pressAction() {
+    if (!PointerOverMap()) return;
+    if (editMode == PaintTiles) paintAtCursor();
+    if (editMode == PlaceObjectA) objectListA.push_back(ObjectUnderPointer(selectedObjectA));
+    if (editMode == PlaceObjectB) objectListB.push_back(ObjectUnderPointer(selectedObjectB));
+}
+
+void dragAction() {
+    if (inputManager->leftButtonHeld == 1 && editMode == PaintTiles && PointerOverMap()) {
+        paintAtCursor();
+    }
+}
+
+void releaseAction(int button) {
+    const int x = inputManager->mouseX;
+    const int y = inputManager->mouseY;
+    DispatchClick(x, y);
+    if (button == LeftButton) LeftRelease(x, y);
+    if (button == RightButton) RightRelease();
+}

@@ -1,0 +1,72 @@
+#include "editor/InputManager.h"
+
+#include <SDL.h>
+
+#include "editor/EditingActions.h"
+#include "engine/EditorApplication.h"
+
+std::deque<std::string> keyNameQueue;
+
+namespace {
+const char* KeyName(SDLKey key) {
+    switch (key) {
+        case SDLK_SPACE: return "SPACE";
+        case SDLK_UP: return "UP";
+        case SDLK_DOWN: return "DOWN";
+        case SDLK_RIGHT: return "RIGHT";
+        case SDLK_LEFT: return "LEFT";
+        default: return nullptr;
+    }
+}
+
+void HandleKeyRelease(SDLKey key) {
+    if (key == SDLK_ESCAPE) {
+        application->quit = true;
+    } else if (const char* name = KeyName(key)) {
+        keyNameQueue.push_front(name);
+    }
+}
+}  // namespace
+
+InputManager::~InputManager() { InputManager::shutdown(); }
+
+void InputManager::init(std::string) {
+    leftButtonHeld = 0;
+    rightButtonHeld = 0;
+}
+
+void InputManager::shutdown() {}
+
+void InputManager::update() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_KEYUP:
+                HandleKeyRelease(event.key.keysym.sym);
+                break;
+            case SDL_MOUSEMOTION:
+                mouseX = event.motion.x;
+                mouseY = event.motion.y;
+                dragAction();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    leftButtonHeld = 1;
+                    pressAction();
+                } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                    rightButtonHeld = 1;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                releaseAction(event.button.button);
+                break;
+            case SDL_QUIT:
+                application->quit = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void InputManager::draw() {}

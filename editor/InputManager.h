@@ -1,0 +1,28 @@
+// Drains SDL's event queue once per frame: tracks the pointer and the mouse
+// buttons, turns Escape and the window's close request into quit, records the
+// names of five keys, and hands mouse events to the editing actions.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "engine/Manager.h"
+
+class InputManager : public Manager {
+public:
+    ~InputManager() override;
+    void init(std::string configFileName) override;
+    void shutdown() override;
+    void update() override;
+    void draw() override;
+
+    // Written only by motion events; -1 until the first one, so nothing acts
+    // and no readout shows before the pointer has been seen.
+    int mouseX = -1;
+    int mouseY = -1;
+    unsigned char leftButtonHeld = 0;
+    unsigned char rightButtonHeld = 0;
+};
+
+// Names of released keys, newest first. Nothing in the editor consumes them.
+extern std::deque<std::string> keyNameQueue;

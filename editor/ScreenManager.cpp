@@ -1,0 +1,27 @@
+#include "editor/ScreenManager.h"
+
+#include "editor/Widget.h"
+#include "video/LoadImage.h"
+
+SDL_Surface* tileSheet = nullptr;
+SDL_Surface* bigTileSheet = nullptr;
+SDL_Surface* editorTileSheet = nullptr;
+SDL_Surface* backgroundImage = nullptr;
+
+ScreenManager::~ScreenManager() { ScreenManager::shutdown(); }
+
+void ScreenManager::init(std::string) {
+    widgetList.push_back(new QuitButton);
+    LoadTileSheets();
+    backgroundImage = LoadImage("images\\background.bmp", false);
+}
+
+void ScreenManager::shutdown() {}
+void ScreenManager::update() {}
+void ScreenManager::draw() {}
+
+void LoadTileSheets() {
+    tileSheet = LoadImage("images\\tiles.bmp", true);
+    bigTileSheet = LoadImage("images\\bigtiles.bmp", true);
+    editorTileSheet = LoadImage("images\\editortiles.bmp", false);
+}

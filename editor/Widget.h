@@ -1,0 +1,38 @@
+// Clickable screen rectangles with an image. The editor has one: the quit button.
+#pragma once
+
+#include <vector>
+
+struct SDL_Surface;
+
+// Widgets are never destroyed, so the base has no virtual destructor.
+class Widget {
+public:
+    virtual void load() {}
+    virtual void onClick() {}
+
+    SDL_Surface* image = nullptr;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+
+protected:
+    ~Widget() = default;
+};
+
+class QuitButton : public Widget {
+public:
+    QuitButton();
+    // Loads images\quitbutton.bmp and places the button at (750, 550), 32 x 32.
+    void load() override;
+    // Ends the program at once with status 0; the map is not saved.
+    void onClick() override;
+};
+
+// Does not own the widgets.
+extern std::vector<Widget*> widgetList;
+
+// Calls onClick of every widget whose rectangle holds (x, y) strictly inside
+// on all four sides, in list order.
+void DispatchClick(int x, int y);

@@ -1,0 +1,25 @@
+// The one application object: it reads engine.cfg, owns the seven managers
+// and runs one frame per update. Reached through the global `application`.
+#pragma once
+
+#include "config/Config.h"
+#include "engine/Manager.h"
+
+class EditorApplication : public Manager {
+public:
+    ~EditorApplication() override;
+    // Reads the configuration, creates all managers, then initialises them in
+    // registry order. A StartupFailure leaves the rest created but not initialised.
+    void init(std::string configFileName) override;
+    // Destroys the managers in reverse creation order.
+    void shutdown() override;
+    // One frame: manager updates in frame order, the task passes, a 17 ms sleep.
+    void update() override;
+    void draw() override;
+
+    Config config;
+    bool quit = false;
+};
+
+// Null until the entry creates the application, null again after the loop.
+extern EditorApplication* application;

@@ -1,0 +1,5 @@
+#include "engine/StartupFailure.h"
+
+#include <SDL.h>
+
+void ThrowSdlFailure() { throw StartupFailure(SDL_GetError()); }

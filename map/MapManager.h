@@ -1,0 +1,43 @@
+// The map in memory: a 64 x 64 grid of terrain cells addressed [x][y], the
+// terrain tile definitions and the tile that painting writes. Draws the map
+// and saves and loads it with the two object lists (MapObject.h).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Manager.h"
+
+constexpr int MapSize = 64;
+constexpr int MapOrigin = 8;
+constexpr int InitialTile = 16;
+
+struct TileDef {
+    std::int32_t id;
+    bool flag;
+};
+
+struct MapCell {
+    std::int32_t tile;
+    std::int32_t reserved;  // set to 0 by init; nothing else reads or writes it
+};
+
+class MapManager : public Manager {
+public:
+    ~MapManager() override;
+    void init(std::string configFileName) override;
+    void shutdown() override;
+    void update() override;
+    // Terrain column by column, then kind A at type + 24, then kind B at type + 40.
+    void draw() override;
+
+    // Writes the map to <maps directory>/<name>, atomically; reports the
+    // outcome on the status line.
+    void saveMap(const char* name);
+    // Replaces the grid and both lists with the file's, only when the whole
+    // file is good; reports the outcome on the status line.
+    void loadMap(const char* name);
+
+    TileDef tileDefs[16];
+    MapCell grid[MapSize][MapSize];
+    std::int32_t selectedTile;
+};

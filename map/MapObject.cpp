@@ -1,0 +1,4 @@
+#include "map/MapObject.h"
+
+std::vector<MapObject> objectListA;
+std::vector<MapObject> objectListB;

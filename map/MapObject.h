@@ -1,0 +1,20 @@
+// A placed object, and the two program-wide lists of them, one per kind.
+// Records are kept as they come: no type or cell is range-checked.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct MapObject {
+    std::int32_t type;
+    std::int32_t x;  // cell column
+    std::int32_t y;  // cell row
+};
+
+inline bool operator==(const MapObject& a, const MapObject& b) {
+    return a.type == b.type && a.x == b.x && a.y == b.y;
+}
+
+// In placing order: the last record is the last one placed.
+extern std::vector<MapObject> objectListA;
+extern std::vector<MapObject> objectListB;

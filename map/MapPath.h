@@ -1,0 +1,13 @@
+// Where map files live: the directory of the key "maps_dir" when it holds
+// text, otherwise the platform's default; the path is directory, separator, name.
+#pragma once
+
+#include <string>
+
+// Builds the path of a map name; false, with why, for a refused name: empty,
+// "." or "..", holding a path separator, or a path longer than 255 characters.
+bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::string& path,
+                  std::string& why);
+
+// The maps directory that the application's configuration names.
+std::string ConfiguredMapsDirectory();

@@ -1,0 +1,3 @@
+// placeholder
+#include "video/DrawTile.h"
+void DrawTile(int, int, int) {}

@@ -1,0 +1,7 @@
+// Draws one 8 x 8 tile of the tile sheet onto the screen.
+#pragma once
+
+// Tile n is at column n mod 8, row n div 8 of tileSheet; (x, y) is its
+// top-left pixel on the screen. Numbers whose tile lies outside the sheet
+// (negative, beyond its last row, or too large for a blit rectangle) draw nothing.
+void DrawTile(int n, int x, int y);

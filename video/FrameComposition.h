@@ -1,0 +1,8 @@
+// The picture of one frame, painted back to front onto the screen.
+#pragma once
+
+// Paints every layer of the editor's screen onto videoManager's screen;
+// false when the screen could not be locked and nothing was drawn.
+bool ComposeFrame();
+// The cell readout text for a pointer position; false outside the map area.
+bool FormatCellReadout(int mouseX, int mouseY, char (&buffer)[64]);

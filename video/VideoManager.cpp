@@ -1,0 +1,70 @@
+#include "video/VideoManager.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <GL/glu.h>
+
+#include "engine/EditorApplication.h"
+#include "engine/StartupFailure.h"
+#include "video/FrameComposition.h"
+#include "video/Presenter.h"
+
+SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::uint32_t flags) {
+    return SDL_SetVideoMode(width, height, depth, flags);
+};
+
+VideoManager::~VideoManager() { VideoManager::shutdown(); }
+
+void VideoManager::init(std::string) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure();
+
+    Config& config = application->config;
+    hRes = static_cast<int>(config["h_res"].number);
+    vRes = static_cast<int>(config["v_res"].number);
+    bpp = static_cast<int>(config["bpp"].number);
+    fullScreen = config["full_screen"].number != 0;
+    useOpenGL = config["use_opengl"].number != 0;
+
+    if (useOpenGL) {
+        initOpenGL();
+    } else {
+        screen = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_FULLSCREEN : 0);
+    }
+    if (!screen) ThrowSdlFailure();
+}
+
+void VideoManager::initOpenGL() {
+    if (!SDL_GetVideoInfo()) ThrowSdlFailure();
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    glWindow = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL);
+    if (!glWindow) ThrowSdlFailure();
+
+    const float aspect = static_cast<float>(hRes) / static_cast<float>(vRes);
+    glShadeModel(GL_SMOOTH);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glViewport(0, 0, hRes, vRes);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, aspect, 1.0, 1024.0);
+
+    // Every blit goes to a software surface, exactly as in software mode; the
+    // presenter uploads it to the window.
+    screen = CreateOpenGLCanvas(glWindow->w, glWindow->h);
+}
+
+void VideoManager::shutdown() {}
+
+void VideoManager::update() {
+    if (ComposeFrame()) Present();
+}
+
+void VideoManager::draw() {}

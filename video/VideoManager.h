@@ -1,0 +1,39 @@
+// Opens the window in the size, depth and mode that engine.cfg gives, holds
+// the surface every part of the program draws onto, and composes and
+// presents each frame (see FrameComposition.h).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Manager.h"
+
+struct SDL_Surface;
+
+class VideoManager : public Manager {
+public:
+    ~VideoManager() override;
+    // Starts SDL's video and sets the mode; throws StartupFailure with SDL's text.
+    void init(std::string configFileName) override;
+    void shutdown() override;
+    // Composes the frame onto screen and presents it.
+    void update() override;
+    void draw() override;
+    // The OpenGL branch of init, called only by init.
+    virtual void initOpenGL();
+
+    // Where every blit lands. In OpenGL mode an off-screen 32-bit surface of
+    // the window's size, uploaded to glWindow when presenting.
+    SDL_Surface* screen = nullptr;
+    int hRes = 0;
+    int vRes = 0;
+    int bpp = 0;
+    bool fullScreen = false;
+    bool useOpenGL = false;
+    // The OpenGL window's own surface; null in software mode.
+    SDL_Surface* glWindow = nullptr;
+};
+
+// The call that sets the video mode. Tests put an observer in its place to
+// see the mode a configuration asks for.
+using SetVideoModeFunction = SDL_Surface* (*)(int width, int height, int bpp, std::uint32_t flags);
+extern SetVideoModeFunction setVideoMode;
