@@ -1,0 +1,336 @@
+// The editing actions, driven through SDL's real event queue and the input
+// manager's update, as the editor's frame drives them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/EditingActions.h"
+#include "editor/InputManager.h"
+#include "engine/EditorApplication.h"
+#include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "tests/TestScreen.h"
+#include "video/StatusLine.h"
+
+namespace {
+class EditingTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        inputManager = new InputManager;
+        inputManager->init("engine.cfg");
+        mapManager = new MapManager;
+        mapManager->init("engine.cfg");
+        objectListA.clear();
+        objectListB.clear();
+        keyNameQueue.clear();
+        ResetEditingStateForTesting();
+        ResetStatusLineForTesting();
+    }
+
+    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
+    static void Motion(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = static_cast<Uint16>(x);
+        e.motion.y = static_cast<Uint16>(y);
+        Push(e);
+    }
+    static void Button(Uint8 type, Uint8 button, int x = 0, int y = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
+        Push(e);
+    }
+    static void KeyUp(SDLKey key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+    static void Frame() { inputManager->update(); }
+
+    // A left click at (x, y): move there, press, release.
+    static void LeftClick(int x, int y) {
+        Motion(x, y);
+        Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        Frame();
+    }
+    static void LeftRelease(int x, int y) {
+        Motion(x, y);
+        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        Frame();
+    }
+    static int Tile(int x, int y) { return mapManager->grid[x][y].tile; }
+    static int PaintedCells() {
+        int painted = 0;
+        for (auto& column : mapManager->grid)
+            for (MapCell& cell : column) painted += cell.tile != InitialTile;
+        return painted;
+    }
+};
+
+struct ReleaseCase {
+    int x, y;
+    int selectedTile, editMode, selectedObjectA, selectedObjectB, brushSize;
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+
+class ReleaseRegionTest : public EditingTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+// Each release starts from mode 0, objects 0, brush 1 and tile 1, so that a
+// release outside the tile palette shows as tile 1 kept.
+TEST_P(ReleaseRegionTest, LeftReleaseActsInEveryRegionHoldingThePoint) {
+    const ReleaseCase& c = GetParam();
+    mapManager->selectedTile = 1;
+    LeftRelease(c.x, c.y);
+    EXPECT_EQ(mapManager->selectedTile, c.selectedTile);
+    EXPECT_EQ(editMode, c.editMode);
+    EXPECT_EQ(selectedObjectA, c.selectedObjectA);
+    EXPECT_EQ(selectedObjectB, c.selectedObjectB);
+    EXPECT_EQ(brushSize, c.brushSize);
+    EXPECT_EQ(inputManager->leftButtonHeld, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Regions, ReleaseRegionTest,
+    ::testing::Values(
+        // x, y -> tile, mode, A, B, brush
+        ReleaseCase{600, 40, 9, 0, 0, 0, 1},     // column 1, row 1
+        ReleaseCase{544, 0, 0, 0, 0, 0, 1},      // first swatch
+        ReleaseCase{544, 64, 16, 0, 0, 0, 1},    // index 16
+        ReleaseCase{799, 96, 16, 0, 0, 0, 1},    // index 31 limited to 16
+        ReleaseCase{544, 96, 16, 0, 0, 0, 1},    // still the tile palette: 24 limited
+        ReleaseCase{544, 97, 1, 1, 0, 0, 1},     // palette A, type 0
+        ReleaseCase{700, 130, 1, 1, 12, 0, 1},   // A: column 4, row 1
+        ReleaseCase{560, 160, 1, 1, 16, 0, 1},   // A's last line: no limit
+        ReleaseCase{560, 161, 1, 2, 0, 0, 1},    // palette B, type 0
+        ReleaseCase{799, 250, 1, 2, 0, 23, 1},   // B: column 7, row 2
+        ReleaseCase{560, 256, 1, 2, 0, 24, 1},   // B's last line
+        ReleaseCase{560, 257, 1, 0, 0, 0, 1},    // below the palettes: nothing
+        ReleaseCase{590, 320, 1, 0, 0, 0, 2},    // brush 2
+        ReleaseCase{620, 320, 1, 0, 0, 0, 4},    // brush 4
+        ReleaseCase{672, 320, 1, 0, 0, 0, 8},    // brush 8's right edge
+        ReleaseCase{576, 320, 1, 0, 0, 0, 2},    // shared line: 1 then 2
+        ReleaseCase{673, 320, 1, 0, 0, 0, 1}));  // right of the buttons
+
+TEST_F(EditingTest, BrushOneThenSaveOnTheirSharedLine) {
+    brushSize = 4;
+    application->config["mapname"] = {0, 0.0f, "shared-line"};
+    std::filesystem::create_directory("maps");
+    LeftRelease(560, 332);
+    EXPECT_EQ(brushSize, 1);
+    EXPECT_EQ(CurrentStatus(), "Saved maps/shared-line");
+}
+
+TEST_F(EditingTest, CornerOfFourButtonsSetsBrushesSavesThenLoads) {
+    application->config["mapname"] = {0, 0.0f, "corner"};
+    std::filesystem::create_directory("maps");
+    LeftRelease(576, 332);
+    EXPECT_EQ(brushSize, 2);
+    EXPECT_EQ(CurrentStatus(), "Loaded maps/corner");
+    EXPECT_TRUE(std::filesystem::exists("maps/corner"));
+}
+
+struct PaintCase {
+    int x, y, brush;
+    int firstX, firstY, lastX, lastY;  // painted square, inclusive; firstX < 0: none
+};
+
+void PrintTo(const PaintCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ") brush " << c.brush;
+}
+
+class BrushTest : public EditingTest, public ::testing::WithParamInterface<PaintCase> {};
+
+TEST_P(BrushTest, PressPaintsTheSquareClippedAtTheEdge) {
+    const PaintCase& c = GetParam();
+    mapManager->selectedTile = 5;
+    brushSize = c.brush;
+    Motion(c.x, c.y);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Frame();
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            const bool inSquare =
+                c.firstX >= 0 && c.firstX <= x && x <= c.lastX && c.firstY <= y && y <= c.lastY;
+            ASSERT_EQ(Tile(x, y), inSquare ? 5 : InitialTile) << "cell " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(inputManager->leftButtonHeld, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, BrushTest,
+                         ::testing::Values(PaintCase{8, 8, 1, 0, 0, 0, 0},
+                                           PaintCase{519, 519, 8, 63, 63, 63, 63},
+                                           PaintCase{300, 300, 4, 36, 36, 39, 39},
+                                           PaintCase{500, 20, 8, 61, 1, 63, 8},
+                                           PaintCase{7, 100, 1, -1, 0, 0, 0},
+                                           PaintCase{520, 100, 1, -1, 0, 0, 0},
+                                           PaintCase{519, 8, 2, 63, 0, 63, 1}));
+
+TEST_F(EditingTest, DragThatStartedInThePalettePaintsEveryMotionOverTheMap) {
+    mapManager->selectedTile = 3;
+    Motion(600, 40);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Motion(530, 20);  // between the map and the palette
+    Motion(100, 20);
+    Motion(108, 20);
+    Motion(116, 20);
+    Frame();
+    EXPECT_EQ(PaintedCells(), 3);
+    EXPECT_EQ(Tile(11, 1), 3);
+    EXPECT_EQ(Tile(12, 1), 3);
+    EXPECT_EQ(Tile(13, 1), 3);
+}
+
+TEST_F(EditingTest, MotionWithoutTheButtonPaintsNothing) {
+    Motion(100, 100);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    Motion(200, 200);
+    Motion(600, 40);
+    Frame();
+    EXPECT_EQ(PaintedCells(), 1);
+    EXPECT_EQ(inputManager->mouseX, 600);
+    EXPECT_EQ(inputManager->mouseY, 40);
+}
+
+TEST_F(EditingTest, PlacingTwiceOnOneCellAddsTwoRecordsAndDraggingAddsNone) {
+    LeftRelease(700, 130);  // A type 12
+    LeftRelease(560, 161);  // B type 0, mode B
+    LeftRelease(600, 110);  // A type 1, mode A
+    Motion(100, 60);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Motion(140, 60);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    Motion(100, 60);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Frame();
+    EXPECT_EQ(objectListA, (std::vector<MapObject>{{1, 11, 6}, {1, 11, 6}}));
+    EXPECT_TRUE(objectListB.empty());
+    EXPECT_EQ(PaintedCells(), 0);
+}
+
+TEST_F(EditingTest, PlacingKindBUsesItsOwnType) {
+    LeftRelease(799, 250);  // B type 23
+    LeftClick(8, 519);
+    EXPECT_EQ(objectListB, (std::vector<MapObject>{{23, 0, 63}}));
+    EXPECT_TRUE(objectListA.empty());
+}
+
+TEST_F(EditingTest, RemoveLastTakesTheNewestRecordAndLeavesAnEmptyListAlone) {
+    LeftRelease(620, 350);  // remove last A, list empty
+    LeftRelease(650, 350);  // remove last B, list empty
+    EXPECT_TRUE(objectListA.empty());
+    objectListA = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    objectListB = {{4, 4, 4}};
+    LeftRelease(620, 350);
+    EXPECT_EQ(objectListA, (std::vector<MapObject>{{1, 1, 1}, {2, 2, 2}}));
+    EXPECT_EQ(objectListB.size(), 1u);
+    LeftRelease(650, 350);
+    EXPECT_TRUE(objectListB.empty());
+}
+
+TEST_F(EditingTest, RightReleaseCyclesTheTileWhereverThePointerIsAndKeepsTheMode) {
+    editMode = PlaceObjectB;
+    const std::vector<std::pair<int, int>> steps = {{3, 4}, {15, 0}, {16, 0}, {0, 1}};
+    for (auto [before, after] : steps) {
+        mapManager->selectedTile = before;
+        Motion(before * 40, 555);
+        Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+        EXPECT_EQ((Frame(), inputManager->rightButtonHeld), 1);
+        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+        Frame();
+        EXPECT_EQ(mapManager->selectedTile, after) << "from " << before;
+        EXPECT_EQ(inputManager->rightButtonHeld, 0);
+    }
+    EXPECT_EQ(editMode, PlaceObjectB);
+    EXPECT_EQ(PaintedCells(), 0);
+}
+
+TEST_F(EditingTest, ButtonEventsActAtTheLastMotionNotTheirOwnPosition) {
+    mapManager->selectedTile = 7;
+    Motion(300, 300);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
+    Frame();
+    EXPECT_EQ(Tile(36, 36), 7);
+    EXPECT_EQ(Tile(11, 11), InitialTile);
+    EXPECT_EQ(mapManager->selectedTile, 7);  // the release at (300, 300) chose nothing
+}
+
+TEST_F(EditingTest, ButtonsBeforeAnyMotionActOnNothing) {
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
+    Frame();
+    EXPECT_EQ(inputManager->mouseX, -1);
+    EXPECT_EQ(PaintedCells(), 0);
+    EXPECT_EQ(mapManager->selectedTile, 0);
+}
+
+TEST_F(EditingTest, OtherButtonsChangeNoFlagAndSelectNothing) {
+    Motion(600, 40);
+    for (Uint8 button : {2, 4, 5}) {
+        Button(SDL_MOUSEBUTTONDOWN, button);
+        Button(SDL_MOUSEBUTTONUP, button);
+    }
+    Frame();
+    EXPECT_EQ(inputManager->leftButtonHeld, 0);
+    EXPECT_EQ(inputManager->rightButtonHeld, 0);
+    EXPECT_EQ(mapManager->selectedTile, 0);
+}
+
+TEST_F(EditingTest, EscapeActsOnReleaseAndTheRestOfTheQueueIsStillHandled) {
+    SDL_Event down{};
+    down.type = SDL_KEYDOWN;
+    down.key.keysym.sym = SDLK_ESCAPE;
+    Push(down);
+    Frame();
+    EXPECT_FALSE(application->quit);
+    KeyUp(SDLK_ESCAPE);
+    Motion(8, 8);
+    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    Frame();
+    EXPECT_TRUE(application->quit);
+    EXPECT_EQ(Tile(0, 0), 0);
+}
+
+TEST_F(EditingTest, CloseRequestSetsQuit) {
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    Push(close);
+    Frame();
+    EXPECT_TRUE(application->quit);
+}
+
+TEST_F(EditingTest, KeyNamesArePushedAtTheFrontOnRelease) {
+    KeyUp(SDLK_SPACE);
+    KeyUp(SDLK_a);
+    KeyUp(SDLK_UP);
+    KeyUp(SDLK_DOWN);
+    KeyUp(SDLK_LEFT);
+    KeyUp(SDLK_RIGHT);
+    KeyUp(SDLK_RETURN);
+    Frame();
+    EXPECT_EQ(keyNameQueue,
+              (std::deque<std::string>{"RIGHT", "LEFT", "DOWN", "UP", "SPACE"}));
+    EXPECT_FALSE(application->quit);
+}
+
+TEST_F(EditingTest, ChoosingNeverChangesTheMapByItself) {
+    LeftRelease(600, 40);
+    LeftRelease(640, 320);
+    LeftRelease(700, 130);
+    EXPECT_EQ(PaintedCells(), 0);
+    EXPECT_TRUE(objectListA.empty());
+}
+}  // namespace

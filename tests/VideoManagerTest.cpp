@@ -1,0 +1,128 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/EditorApplication.h"
+#include "engine/StartupFailure.h"
+#include "video/VideoManager.h"
+
+namespace {
+struct ModeRequest {
+    int width, height, depth;
+    std::uint32_t flags;
+};
+std::vector<ModeRequest> requests;
+
+// Records the request; software modes are really set on the dummy driver,
+// OpenGL ones are refused, since the dummy driver has no OpenGL.
+SDL_Surface* ObserveSetVideoMode(int width, int height, int depth, std::uint32_t flags) {
+    requests.push_back({width, height, depth, flags});
+    return flags & SDL_OPENGL ? nullptr : SDL_SetVideoMode(width, height, depth, 0);
+}
+
+ConfigValue Number(float n) { return {1, n, ""}; }
+ConfigValue Text(const char* t) { return {0, 0.0f, t}; }
+
+struct ModeCase {
+    const char* name;
+    Config config;
+    ModeRequest expected;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class VideoModeTest : public ::testing::TestWithParam<ModeCase> {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        requests.clear();
+        setVideoMode = ObserveSetVideoMode;
+        application = new EditorApplication;
+    }
+    void TearDown() override {
+        delete application;
+        application = nullptr;
+        SDL_Quit();
+    }
+};
+
+TEST_P(VideoModeTest, ConfigurationGivesTheRequestedMode) {
+    const ModeCase& c = GetParam();
+    application->config = c.config;
+    VideoManager video;
+    try {
+        video.init("engine.cfg");
+    } catch (const StartupFailure&) {
+        // OpenGL modes are refused here; the request is what is checked.
+    }
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].width, c.expected.width);
+    EXPECT_EQ(requests[0].height, c.expected.height);
+    EXPECT_EQ(requests[0].depth, c.expected.depth);
+    EXPECT_EQ(requests[0].flags, c.expected.flags);
+}
+
+Config Mode(float w, float h, float bpp, ConfigValue full, ConfigValue gl) {
+    return {{"h_res", Number(w)}, {"v_res", Number(h)}, {"bpp", Number(bpp)},
+            {"full_screen", full}, {"use_opengl", gl}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VideoModeTest,
+    ::testing::Values(
+        ModeCase{"Windowed", Mode(800, 600, 32, Number(0), Number(0)), {800, 600, 32, 0}},
+        ModeCase{"FractionTruncated", Mode(800.9f, 600.2f, 32, Number(0), Number(0)),
+                 {800, 600, 32, 0}},
+        ModeCase{"NegativeFractionTruncatedToZero", Mode(-0.5f, 600, 16, Number(0), Number(0)),
+                 {0, 600, 16, 0}},
+        ModeCase{"FullScreenHalfIsTrue", Mode(640, 480, 32, Number(0.5f), Number(0)),
+                 {640, 480, 32, 0x80000000u}},
+        ModeCase{"FullScreenAsTextIsFalse", Mode(640, 480, 32, Text("yes"), Number(0)),
+                 {640, 480, 32, 0}},
+        ModeCase{"OpenGLWindowed", Mode(800, 600, 32, Number(0), Number(1)), {800, 600, 32, 0x2}},
+        ModeCase{"OpenGLFullScreen", Mode(800, 600, 32, Number(1), Number(1)),
+                 {800, 600, 32, 0x80000002u}},
+        ModeCase{"NoKeysAtAll", Config{}, {0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
+    VideoManager video;
+    // A 0 x 0 mode is SDL's to refuse; the keys are added before it is asked.
+    EXPECT_THROW(video.init("engine.cfg"), StartupFailure);
+    for (const char* key : {"h_res", "v_res", "bpp", "full_screen", "use_opengl"}) {
+        EXPECT_EQ(application->config.count(key), 1u) << key;
+    }
+}
+
+TEST_F(VideoModeTest, RefusedModeRaisesSdlsText) {
+    setVideoMode = [](int, int, int, std::uint32_t) -> SDL_Surface* {
+        SDL_SetError("mode refused by the test");
+        return nullptr;
+    };
+    application->config = Mode(800, 600, 32, Number(0), Number(0));
+    VideoManager video;
+    try {
+        video.init("engine.cfg");
+        FAIL() << "no failure raised";
+    } catch (const StartupFailure& failure) {
+        EXPECT_STREQ(failure.what(), "mode refused by the test");
+    }
+    EXPECT_EQ(video.screen, nullptr);
+}
+
+TEST_F(VideoModeTest, SdlThatCannotStartRaisesSdlsText) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    VideoManager video;
+    try {
+        video.init("engine.cfg");
+        FAIL() << "no failure raised";
+    } catch (const StartupFailure& failure) {
+        EXPECT_NE(std::string(failure.what()), "");
+    }
+    EXPECT_TRUE(requests.empty());
+}
+}  // namespace
