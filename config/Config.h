@@ -1,7 +1,7 @@
 // Configuration files: lines of "key = value", read into an ordered map.
 // Reading never fails for the caller: unusable lines are skipped, a file that
-// cannot be opened gives an empty map (and one line on standard error), and a
-// lookup of an absent key adds it, reading as the number 0 and empty text.
+// cannot be opened or read gives an empty map (and one line on standard error),
+// and a lookup of an absent key adds it, reading as the number 0 and empty text.
 #pragma once
 
 #include <map>

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "config/Config.h"
+#include "config/RunLog.h"
+#include "platform/Clock.h"
+#include "tests/TestScreen.h"
+
+namespace {
+TimeOfDay fixedTime;
+TimeOfDay FixedClock() { return fixedTime; }
+
+std::string ReadFile(const std::string& name) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(name, std::ios::binary).rdbuf();
+    return bytes.str();
+}
+
+class RunLogTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        ResetRunLogForTesting();
+        fixedTime = {9, 5, 3};
+        SetClockForTesting(FixedClock);
+    }
+    void TearDown() override {
+        ResetRunLogForTesting();
+        SetClockForTesting(nullptr);
+        TempDirTest::TearDown();
+    }
+};
+
+// Read while the log is still open: every line must already be in the file.
+TEST_F(RunLogTest, LineIsStampedWithZeroFilledTimeAndEndsWithCrLf) {
+    const struct {
+        TimeOfDay time;
+        const char* line;
+    } cases[] = {
+        {{9, 5, 3}, "[09:05:03]  h_res = 800\r\n"},
+        {{0, 0, 0}, "[00:00:00]  h_res = 800\r\n"},
+        {{23, 59, 59}, "[23:59:59]  h_res = 800\r\n"},
+    };
+    std::string expected;
+    for (const auto& c : cases) {
+        fixedTime = c.time;
+        RunLog("h_res = 800");
+        expected += c.line;
+        EXPECT_EQ(ReadFile("runlog.txt"), expected);
+    }
+}
+
+TEST_F(RunLogTest, TextIsWrittenUnchangedWithoutFill) {
+    RunLog(" 7  x ");
+    EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]   7  x \r\n");
+}
+
+TEST_F(RunLogTest, EachRunStartsANewLog) {
+    std::ofstream("runlog.txt") << "a line from an earlier run\n";
+    RunLog("first run");
+    EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  first run\r\n");
+    ResetRunLogForTesting();
+    RunLog("second run");
+    EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  second run\r\n");
+}
+
+TEST_F(RunLogTest, TwoConfigurationsInOneRunAppendBothDumps) {
+    std::ofstream("engine.cfg") << "h_res = 800\nmapname = town\n";
+    std::ofstream("sprite.cfg") << "bitmap = images\\hero.bmp\n";
+    Config engine, sprite;
+    ReadConfig(engine, "engine.cfg");
+    ReadConfig(sprite, "sprite.cfg");
+    EXPECT_EQ(ReadFile("runlog.txt"),
+              "[09:05:03]  h_res = 800\r\n"
+              "[09:05:03]  mapname = town\r\n"
+              "[09:05:03]  Size of map: 2\r\n"
+              "[09:05:03]  bitmap = images\\hero.bmp\r\n"
+              "[09:05:03]  Size of map: 1\r\n");
+}
+
+TEST_F(RunLogTest, UnwritableLogDropsLinesSilently) {
+    ASSERT_EQ(mkdir("runlog.txt", 0755), 0);
+    std::ofstream("engine.cfg") << "h_res = 800\n";
+    Config config;
+    ::testing::internal::CaptureStderr();
+    RunLog("dropped");
+    ReadConfig(config, "engine.cfg");
+    RunLog("dropped too");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(config["h_res"].number, 800.0f);
+    struct stat info {};
+    ASSERT_EQ(stat("runlog.txt", &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+}  // namespace
