@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,4 +85,12 @@ void DumpConfig(Config config) {
         RunLog(line.str());
     }
     RunLog("Size of map: " + std::to_string(config.size()));
+}
+
+int TruncatedNumber(const ConfigValue& value) {
+    const float n = value.number;
+    if (std::isnan(n)) return 0;
+    if (n >= 2147483648.0f) return INT_MAX;
+    if (n <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(n);
 }

@@ -25,3 +25,7 @@ bool ParseConfigLine(const std::string& line, std::string& key, ConfigValue& val
 
 // One run-log line per entry in key order, then "Size of map: <count>".
 void DumpConfig(Config config);
+
+// The entry's number truncated toward zero; beyond int's range (or NaN) it
+// saturates instead of overflowing (NaN gives 0).
+int TruncatedNumber(const ConfigValue& value);

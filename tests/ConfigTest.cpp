@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -205,3 +206,12 @@ TEST_F(ConfigTest, EmptyConfigDumpsOnlyTheCount) {
     EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  Size of map: 0\r\n");
 }
 }  // namespace
+
+TEST(TruncatedNumber, TruncatesTowardZeroAndSaturatesBeyondInt) {
+    const std::pair<float, int> cases[] = {{800.9f, 800},      {-0.5f, 0},         {-10.7f, -10},
+                                           {1e30f, INT_MAX},   {-1e30f, INT_MIN},  {HUGE_VALF, INT_MAX},
+                                           {-HUGE_VALF, INT_MIN}, {NAN, 0}};
+    for (auto [number, expected] : cases) {
+        EXPECT_EQ(TruncatedNumber({1, number, ""}), expected) << number;
+    }
+}

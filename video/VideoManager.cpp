@@ -19,9 +19,9 @@ void VideoManager::init(std::string) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure();
 
     Config& config = application->config;
-    hRes = static_cast<int>(config["h_res"].number);
-    vRes = static_cast<int>(config["v_res"].number);
-    bpp = static_cast<int>(config["bpp"].number);
+    hRes = TruncatedNumber(config["h_res"]);
+    vRes = TruncatedNumber(config["v_res"]);
+    bpp = TruncatedNumber(config["bpp"]);
     fullScreen = config["full_screen"].number != 0;
     useOpenGL = config["use_opengl"].number != 0;
 
