@@ -1,12 +1,19 @@
 // The entry: create the application, start it, run frames until quit.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "platform/MessageBox.h"
 
 int main(int, char**) {
     int status = 0;
+#ifndef _WIN32
+    // With no display SDL would fall back to drawing into the terminal; the
+    // editor needs a window, so only X11 is tried unless a driver is named.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+#endif
     try {
         application = new EditorApplication;
         application->init("engine.cfg");

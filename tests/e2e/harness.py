@@ -1,0 +1,357 @@
+"""Drives the real torq-editor in a real X server, as a user would.
+
+Each scenario gets a folder of its own (working directory, screenshots, the
+editor's standard error), an Xvfb on a display that Xvfb picks itself, and
+xdotool for the pointer and the keys. Everything started here is killed again,
+whatever happens. Only the Python standard library and command-line tools
+(Xvfb, xdotool, ImageMagick) are used.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import time
+
+SCREEN_SIZE = "1024x768x24"
+# Where the pointer waits while the editor starts: off the 800x600 window, so
+# no crossing event gives the editor a position before the scenario moves.
+POINTER_PARK = (1000, 700)
+# The editor composes about 58 frames a second; this leaves it a few frames.
+SETTLE_SECONDS = 0.12
+START_TIMEOUT = 15.0
+EXIT_TIMEOUT = 10.0
+
+
+class Failure(Exception):
+    """What a user would have seen go wrong; the message says it in full."""
+
+
+class Rect:
+    def __init__(self, name, x, y, w, h):
+        self.name, self.x, self.y, self.w, self.h = name, x, y, w, h
+
+    def geometry(self):
+        return "%dx%d+%d+%d" % (self.w, self.h, self.x, self.y)
+
+    def __str__(self):
+        return "%s (%d,%d)-(%d,%d)" % (self.name, self.x, self.y,
+                                       self.x + self.w - 1, self.y + self.h - 1)
+
+
+MAP_AREA = Rect("map area", 8, 8, 512, 512)
+READOUT = Rect("cell readout", 250, 524, 150, 24)
+STATUS_LINE = Rect("status line", 0, 546, 740, 24)
+WINDOW = Rect("window", 0, 0, 800, 600)
+
+
+def Run(args, env=None, timeout=20):
+    """Runs a short tool and returns its result; a tool that fails is a Failure."""
+    result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(args), result.returncode,
+                                              result.stderr.strip()))
+    return result
+
+
+def KillGroup(process):
+    """Kills a process started in its own session, with all its children."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        pass
+
+
+class XServer:
+    """One Xvfb; Xvfb chooses a free display number and tells us through a pipe."""
+
+    def __init__(self, folder):
+        readEnd, writeEnd = os.pipe()
+        self.log = open(os.path.join(folder, "xvfb.log"), "w")
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", SCREEN_SIZE,
+             "-nolisten", "tcp", "+extension", "GLX"],
+            pass_fds=(writeEnd,), stdout=self.log, stderr=self.log, start_new_session=True)
+        os.close(writeEnd)
+        try:
+            self.display = ":" + self._readDisplay(readEnd)
+        except Exception:
+            self.close()
+            raise
+        finally:
+            os.close(readEnd)
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.xdotool("mousemove", str(POINTER_PARK[0]), str(POINTER_PARK[1]))
+
+    def _readDisplay(self, fd):
+        text = b""
+        deadline = time.time() + START_TIMEOUT
+        while not text.endswith(b"\n"):
+            ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.time()))
+            chunk = os.read(fd, 64) if ready else b""
+            if not chunk:
+                raise Failure("Xvfb did not start (see xvfb.log)")
+            text += chunk
+        return text.decode().strip()
+
+    def xdotool(self, *args):
+        return Run(["xdotool"] + list(args), env=self.env).stdout
+
+    def close(self):
+        KillGroup(self.process)
+        self.log.close()
+
+
+class WorkDir:
+    """A working directory as the editor expects it: engine.cfg, images/, maps/."""
+
+    def __init__(self, path, sourceDir, config=None, images=True):
+        self.path = path
+        os.makedirs(path)
+        self.maps = os.path.join(path, "maps")
+        os.makedirs(self.maps)
+        if images:
+            shutil.copytree(os.path.join(sourceDir, "images"), os.path.join(path, "images"))
+        self.writeConfig(config or {})
+
+    def writeConfig(self, overrides):
+        config = {"h_res": "800", "v_res": "600", "bpp": "32", "full_screen": "0",
+                  "use_opengl": "0", "mapname": "village", "maps_dir": "maps"}
+        config.update(overrides)
+        with open(os.path.join(self.path, "engine.cfg"), "w") as f:
+            for key, value in config.items():
+                if value is not None:
+                    f.write("%s = %s\n" % (key, value))
+
+    def mapPath(self, name="village"):
+        return os.path.join(self.maps, name)
+
+    def readMap(self, name="village"):
+        path = self.mapPath(name)
+        if not os.path.exists(path):
+            raise Failure("the editor wrote no map file %s" % path)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def mapsListing(self):
+        return sorted(os.listdir(self.maps))
+
+
+class Editor:
+    """One running torq-editor and the input a user gives it."""
+
+    def __init__(self, scenario, server, workDir, env=None):
+        self.scenario = scenario
+        self.server = server
+        self.workDir = workDir
+        self.label = scenario.nextLabel("editor")
+        self.stderrPath = os.path.join(scenario.folder, self.label + ".stderr")
+        if server:
+            environment = dict(server.env)
+        else:
+            environment = {k: v for k, v in os.environ.items()
+                           if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
+        environment.update(env or {})
+        with open(self.stderrPath, "w") as err, \
+                open(os.path.join(scenario.folder, self.label + ".stdout"), "w") as out:
+            self.process = subprocess.Popen([scenario.editorPath], cwd=workDir.path,
+                                            env=environment, stdout=out, stderr=err,
+                                            start_new_session=True)
+        scenario.editors.append(self)
+        self.pointer = None
+        self.window = None
+
+    # Start-up and end
+
+    def waitForWindow(self):
+        deadline = time.time() + START_TIMEOUT
+        while time.time() < deadline:
+            if self.process.poll() is not None:
+                raise Failure("the editor ended during start-up with status %d; stderr: %s"
+                              % (self.process.returncode, self.stderr().strip()))
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(self.process.pid)], env=self.server.env,
+                                   capture_output=True, text=True)
+            if found.returncode == 0 and found.stdout.split():
+                self.window = found.stdout.split()[0]
+                break
+            time.sleep(0.05)
+        else:
+            raise Failure("no window of the editor appeared within %d s" % START_TIMEOUT)
+        self.origin = self._windowOrigin()
+        self.server.xdotool("windowfocus", "--sync", self.window)
+        # The first frames: the picture is there once two grabs agree.
+        time.sleep(0.3)
+        self.screenshot("started")
+        return self
+
+    def _windowOrigin(self):
+        info = Run(["xwininfo", "-id", self.window], env=self.server.env).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+
+    def running(self):
+        return self.process.poll() is None
+
+    def waitExit(self, what, timeout=EXIT_TIMEOUT):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the editor was still running %d s after %s" % (timeout, what))
+
+    def expectExit(self, status, what):
+        code = self.waitExit(what)
+        if code != status:
+            raise Failure("after %s the editor exited with status %d, not %d; stderr: %s"
+                          % (what, code, status, self.stderr().strip()))
+
+    def expectRunning(self, what):
+        time.sleep(SETTLE_SECONDS * 2)
+        if not self.running():
+            raise Failure("the editor ended (status %d) after %s, which must not end it"
+                          % (self.process.returncode, what))
+
+    def stderr(self):
+        with open(self.stderrPath) as f:
+            return f.read()
+
+    def kill(self):
+        KillGroup(self.process)
+
+    # Input: positions are window pixels
+
+    def move(self, x, y):
+        self.server.xdotool("mousemove", "--sync", str(self.origin[0] + x),
+                            str(self.origin[1] + y))
+        self.pointer = (x, y)
+
+    def press(self, button=1):
+        self.server.xdotool("mousedown", str(button))
+
+    def release(self, button=1):
+        self.server.xdotool("mouseup", str(button))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.press(button)
+        self.release(button)
+
+    def key(self, name):
+        self.server.xdotool("key", name)
+
+    def keyDown(self, name):
+        self.server.xdotool("keydown", name)
+
+    def keyUp(self, name):
+        self.server.xdotool("keyup", name)
+
+    def closeWindow(self):
+        Run([self.scenario.closeWindowPath, self.window], env=self.server.env)
+
+    # Screenshots
+
+    def screenshot(self, name):
+        """Grabs the window once the picture is steady; returns the PNG's path."""
+        path = os.path.join(self.scenario.folder, "%s-%s.png" % (self.label, name))
+        previous = None
+        for _ in range(10):
+            time.sleep(SETTLE_SECONDS)
+            self._grab(path)
+            with open(path, "rb") as f:
+                data = f.read()
+            if data == previous:
+                return path
+            previous = data
+        return path
+
+    def _grab(self, path):
+        crop = "%dx%d+%d+%d" % (WINDOW.w, WINDOW.h, self.origin[0], self.origin[1])
+        Run(["import", "-window", "root", "-crop", crop, "+repage", "png:" + path],
+            env=self.server.env)
+
+
+def Crop(shot, rect, folder, tag):
+    path = os.path.join(folder, "%s-%s.png" % (os.path.basename(shot)[:-4], tag))
+    Run(["convert", shot, "-crop", rect.geometry(), "+repage", path])
+    return path
+
+
+def DifferentPixels(shotA, shotB, rect, folder):
+    """Pixels of rect that differ between two window screenshots, and a picture of them."""
+    a = Crop(shotA, rect, folder, "a")
+    b = Crop(shotB, rect, folder, "b")
+    diff = os.path.join(folder, "diff-%s-%s.png" % (os.path.basename(shotA)[:-4],
+                                                   os.path.basename(shotB)[:-4]))
+    result = subprocess.run(["compare", "-metric", "AE", a, b, diff],
+                            capture_output=True, text=True)
+    if result.returncode > 1:
+        raise Failure("compare failed: %s" % result.stderr.strip())
+    os.remove(a)
+    os.remove(b)
+    return int(float(result.stderr.split()[0])), diff
+
+
+def ExpectSame(shotA, shotB, rect, folder, why):
+    count, diff = DifferentPixels(shotA, shotB, rect, folder)
+    if count:
+        raise Failure("%s: the %s differs in %d pixels between %s and %s (differences: %s)"
+                      % (why, rect, count, shotA, shotB, diff))
+
+
+def ExpectDifferent(shotA, shotB, rect, folder, why):
+    count, _ = DifferentPixels(shotA, shotB, rect, folder)
+    if not count:
+        raise Failure("%s: the %s looks the same in %s and %s" % (why, rect, shotA, shotB))
+    return count
+
+
+class Scenario:
+    """The folder, the tools and the processes of one scenario run."""
+
+    def __init__(self, name, outDir, editorPath, sourceDir, closeWindowPath):
+        self.name = name
+        self.folder = os.path.join(outDir, name)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        self.editorPath = editorPath
+        self.sourceDir = sourceDir
+        self.closeWindowPath = closeWindowPath
+        self.editors = []
+        self.servers = []
+        self.labels = {}
+
+    def nextLabel(self, stem):
+        self.labels[stem] = self.labels.get(stem, 0) + 1
+        return "%s%d" % (stem, self.labels[stem])
+
+    def server(self):
+        server = XServer(self.folder)
+        self.servers.append(server)
+        return server
+
+    def workDir(self, config=None, images=True):
+        path = os.path.join(self.folder, self.nextLabel("work"))
+        return WorkDir(path, self.sourceDir, config, images)
+
+    def start(self, server, workDir, env=None):
+        return Editor(self, server, workDir, env).waitForWindow()
+
+    def startFailing(self, server, workDir, env=None):
+        """Starts an editor that is expected to fail at start-up; no window is awaited."""
+        return Editor(self, server, workDir, env)
+
+    def close(self):
+        for editor in self.editors:
+            editor.kill()
+        for server in self.servers:
+            server.close()

@@ -1,0 +1,469 @@
+"""The end-to-end scenarios: each one is a CTest test, run as
+    scenarios.py --editor E --source S --close-window C --out DIR NAME
+It prints what a user would have seen go wrong and where its screenshots are."""
+
+import argparse
+import os
+import sys
+import time
+import traceback
+
+from designer import CellPixel, Designer, SwatchPixel
+from harness import (MAP_AREA, READOUT, STATUS_LINE, WINDOW, Failure, Rect, ExpectDifferent,
+                     ExpectSame, DifferentPixels)
+from mapfile import MapModel, ExpectMapFile
+
+SCENARIOS = {}
+OFF_MAP = (700, 500)  # over no region at all: no readout, no action
+
+
+def ScenarioNamed(name):
+    def register(function):
+        SCENARIOS[name] = function
+        return function
+    return register
+
+
+def ExpectNoMaps(work, what):
+    if work.mapsListing():
+        raise Failure("after %s the maps directory %s holds %s; nothing should be saved"
+                      % (what, work.maps, work.mapsListing()))
+
+
+def ExpectStderrLine(editor, text, what):
+    if text not in editor.stderr():
+        raise Failure("after %s standard error lacks %r; it holds: %r"
+                      % (what, text, editor.stderr()))
+
+
+def PaintSome(d):
+    """A short session: tiles of two palette rows, two brushes, both kinds of object."""
+    d.chooseTile(2)
+    d.paintCell(1, 1)
+    d.chooseTile(13)
+    d.chooseBrush(4)
+    d.paintCell(30, 20)
+    d.chooseBrush(1)
+    d.chooseObjectA(5)
+    d.placeOn(31, 21)
+    d.chooseObjectB(9)
+    d.placeOn(2, 2)
+
+
+def WaitForStatusToClear(scenario, editor, blank):
+    """The status line goes after three seconds; waits for that, at most six."""
+    deadline = time.time() + 6
+    while time.time() < deadline:
+        shot = editor.screenshot("status-clearing")
+        if not DifferentPixels(blank, shot, STATUS_LINE, scenario.folder)[0]:
+            return
+        time.sleep(0.5)
+    raise Failure("the status line was still on show six seconds after its message (%s)"
+                  % shot)
+
+
+@ScenarioNamed("designer_session")
+def DesignerSession(t):
+    work = t.workDir()
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    blank = editor.screenshot("before")
+
+    # Brush 1 with a tile of the palette's first row, on the corner cells.
+    d.chooseTile(3)
+    for cell in ((0, 0), (63, 0), (0, 63), (17, 29)):
+        d.paintCell(*cell)
+    # The left and top pixels of the map paint, the ones just outside do not.
+    d.chooseTile(6)
+    for x, y in ((8, 200), (519, 200), (7, 210), (520, 210), (200, 7), (200, 520)):
+        d.click(x, y)
+    # Brush 2 with a second-row tile: at the bottom edge only row 63 is painted.
+    d.chooseTile(12)
+    d.chooseBrush(2)
+    d.paintCell(20, 63)
+    d.paintCell(40, 5)
+    # Brush 4 at the right edge: columns 62 and 63 only; (300, 300) gives cells 36..39.
+    d.chooseBrush(4)
+    d.paintCell(62, 10)
+    d.click(300, 300)
+    # Brush 8: a square, then the third palette row (tile 16) on the last pixel,
+    # which paints cell (63, 63) alone.
+    d.chooseTile(11)
+    d.chooseBrush(8)
+    d.paintCell(56, 56)
+    d.chooseTile(20)
+    d.click(519, 519)
+    # The right button steps the tile on: 16 gives 0, 15 gives 0, then 1.
+    d.rightClick(*CellPixel(5, 45))
+    d.chooseBrush(1)
+    d.paintCell(5, 40)
+    d.chooseTile(15)
+    d.rightClick(700, 450)
+    d.rightClick(*CellPixel(9, 9))
+    d.paintCell(6, 40)
+    # A drag that starts on the tile palette paints at every stop inside the map.
+    d.chooseTile(4)
+    d.drag([SwatchPixel(1, 0), (530, 100), (519, 100), (400, 100), (300, 120), (12, 300),
+            (8, 520), (100, 400)])
+    d.chooseBrush(2)
+    d.drag([CellPixel(44, 44), CellPixel(45, 46), CellPixel(47, 47)])
+    # Objects of kind A, two on one cell, a drag that places none beyond its press,
+    # and kind B; then the last of each is removed.
+    d.chooseObjectA(3)
+    d.placeOn(10, 20)
+    d.placeOn(10, 20)
+    d.chooseObjectA(14)
+    d.drag([CellPixel(12, 20), CellPixel(13, 20), CellPixel(14, 20)])
+    d.chooseObjectB(20)
+    d.placeOn(10, 20)
+    d.chooseObjectB(0)
+    d.placeOn(63, 63)
+    d.placeOn(0, 0)
+    d.removeLastA()
+    d.removeLastB()
+    d.chooseObjectA(7)
+    d.placeOn(33, 3)
+
+    d.save()
+    saved = editor.screenshot("saved")
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    ExpectStderrLine(editor, "Saved maps/village", "clicking Save")
+    ExpectDifferent(blank, saved, STATUS_LINE, t.folder, "the save's status message")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("save_quit_load")
+def SaveQuitLoad(t):
+    server = t.server()
+    work = t.workDir()
+    editor = t.start(server, work)
+    d = Designer(editor)
+    PaintSome(d)
+    d.save()
+    d.move(*OFF_MAP)
+    before = editor.screenshot("saved")
+    first = work.readMap()
+    ExpectMapFile(work.mapPath(), first, d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+    editor = t.start(server, work)
+    fresh = editor.screenshot("fresh")
+    ExpectDifferent(before, fresh, MAP_AREA, t.folder,
+                    "the painted map against a fresh start (the painting must show)")
+    d = Designer(editor)
+    d.load()
+    d.move(*OFF_MAP)
+    after = editor.screenshot("loaded")
+    ExpectSame(before, after, MAP_AREA, t.folder, "the map loaded after a restart")
+    ExpectStderrLine(editor, "Loaded maps/village", "clicking Load")
+    os.rename(work.mapPath(), work.mapPath() + ".first")
+    d.save()
+    ExpectMapFile(work.mapPath(), work.readMap(), first)
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("readout")
+def Readout(t):
+    editor = t.start(t.server(), t.workDir())
+    base = editor.screenshot("no-motion-yet")
+    seen = {}
+
+    def At(x, y):
+        editor.move(x, y)
+        seen[(x, y)] = editor.screenshot("at-%d-%d" % (x, y))
+        return seen[(x, y)]
+
+    left = Rect("pixels left of the readout", 250, 524, 8, 24)
+    for x, y in ((8, 8), (519, 519), (8 + 8 * 12 + 1, 8 + 8 * 40 + 2)):
+        shot = At(x, y)
+        ExpectDifferent(base, shot, READOUT, t.folder,
+                        "the readout with the pointer on the map at (%d, %d)" % (x, y))
+        ExpectSame(base, shot, left, t.folder, "the readout starts at x = 258")
+        ExpectSame(base, shot, MAP_AREA, t.folder, "moving without a button pressed")
+    # Any pixel of a cell names the same cell; neighbouring cells differ.
+    pairs = (((8, 8), (15, 15), True), ((8, 8), (16, 8), False), ((8, 8), (8, 16), False),
+             ((8 + 8 * 12 + 1, 8 + 8 * 40 + 2), (8 + 8 * 12 + 7, 8 + 8 * 40 + 7), True),
+             ((8 + 8 * 12 + 1, 8 + 8 * 40 + 2), (8 + 8 * 40 + 1, 8 + 8 * 12 + 2), False),
+             ((519, 519), (512, 512), True), ((519, 519), (511, 519), False))
+    for a, b, same in pairs:
+        shotA = seen.get(a) or At(*a)
+        shotB = seen.get(b) or At(*b)
+        why = "readout at (%d, %d) against (%d, %d)" % (a + b)
+        (ExpectSame if same else ExpectDifferent)(shotA, shotB, READOUT, t.folder, why)
+    # Just off the map on each side the readout is gone.
+    for x, y in ((7, 100), (520, 100), (100, 7), (100, 520), OFF_MAP):
+        ExpectSame(base, At(x, y), READOUT, t.folder,
+                   "the readout with the pointer off the map at (%d, %d)" % (x, y))
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("quit_button")
+def QuitButton(t):
+    server = t.server()
+    work = t.workDir()
+    editor = t.start(server, work)
+    Designer(editor).paintCell(3, 3)
+    # The image's left column and top row, and the pixels just beyond, do nothing.
+    for x, y in ((750, 560), (760, 550), (782, 560), (760, 582), (750, 550)):
+        editor.click(x, y)
+        editor.expectRunning("a click at (%d, %d), outside the quit button" % (x, y))
+    editor.click(751, 551)
+    editor.expectExit(0, "a click at (751, 551) on the quit button")
+    ExpectNoMaps(work, "quitting")
+    # The last pixel inside, and each button other than the left.
+    for (x, y), button in (((781, 581), 1), ((766, 566), 3), ((770, 570), 2), ((760, 575), 4)):
+        editor = t.start(server, work)
+        Designer(editor).paintCell(3, 3)
+        editor.click(x, y, button)
+        editor.expectExit(0, "a release of button %d at (%d, %d) on the quit button"
+                          % (button, x, y))
+        ExpectNoMaps(work, "quitting")
+
+
+@ScenarioNamed("escape")
+def Escape(t):
+    work = t.workDir()
+    editor = t.start(t.server(), work)
+    Designer(editor).paintCell(3, 3)
+    editor.move(*OFF_MAP)
+    before = editor.screenshot("before-keys")
+    for key in ("space", "Up", "a", "Return"):
+        editor.key(key)
+    editor.expectRunning("keys other than Escape")
+    ExpectSame(before, editor.screenshot("after-keys"), WINDOW, t.folder,
+               "keys other than Escape change nothing on screen")
+    editor.keyDown("Escape")
+    editor.expectRunning("Escape pressed and held (it acts when released)")
+    editor.keyUp("Escape")
+    editor.expectExit(0, "releasing Escape")
+    ExpectNoMaps(work, "Escape")
+
+
+@ScenarioNamed("window_close")
+def WindowClose(t):
+    work = t.workDir()
+    editor = t.start(t.server(), work)
+    Designer(editor).paintCell(3, 3)
+    editor.closeWindow()
+    editor.expectExit(0, "the window's close request")
+    ExpectNoMaps(work, "closing the window")
+
+
+STARTUP_FAILURES = [
+    # what, config, image to delete, use no display, clue the line must hold
+    ("no display", {}, None, True, "video device"),
+    ("a 64-bit depth", {"bpp": "64"}, None, False, "bits per pixel"),
+    ("a full-screen mode larger than the screen",
+     {"full_screen": "1", "h_res": "4000", "v_res": "4000"}, None, False, "4000x4000"),
+] + [("missing images/%s" % name, {}, name, False, name)
+     for name in ("tiles.bmp", "bigtiles.bmp", "editortiles.bmp", "background.bmp",
+                  "quitbutton.bmp", "Font2.bmp")]
+
+
+@ScenarioNamed("startup_failures")
+def StartupFailures(t):
+    server = t.server()
+    problems = []
+    for what, config, image, noDisplay, clue in STARTUP_FAILURES:
+        work = t.workDir(config)
+        if image:
+            os.remove(os.path.join(work.path, "images", image))
+        editor = t.startFailing(None if noDisplay else server, work)
+        try:
+            code = editor.waitExit("starting with %s" % what)
+        except Failure as failure:
+            problems.append(str(failure))
+            continue
+        lines = editor.stderr().splitlines()
+        if code != 1:
+            problems.append("%s: exit status %d, not 1" % (what, code))
+        if len(lines) != 1 or not lines[0].startswith("Torq: "):
+            problems.append("%s: standard error is not one 'Torq: ' line: %r" % (what, lines))
+        elif clue.lower() not in lines[0].lower():
+            problems.append("%s: the message %r does not name %r" % (what, lines[0], clue))
+    if problems:
+        raise Failure("start-up failures as a user meets them:\n  " + "\n  ".join(problems))
+
+
+def OpenGLSession(t, server, useOpenGL):
+    """The same session in either mode; returns its screenshots and saved file."""
+    work = t.workDir({"use_opengl": "1" if useOpenGL else "0"})
+    env = {"LIBGL_ALWAYS_SOFTWARE": "1"} if useOpenGL else {}
+    editor = t.start(server, work, env)
+    d = Designer(editor)
+    shots = {"start": editor.screenshot("start")}
+    PaintSome(d)
+    d.move(8 + 8 * 21 + 2, 8 + 8 * 33 + 2)
+    shots["painted, readout 21, 33"] = editor.screenshot("painted")
+    d.save()
+    d.move(*OFF_MAP)
+    shots["saved, status line"] = editor.screenshot("saved")
+    data = work.readMap()
+    ExpectMapFile(work.mapPath(), data, d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+    return shots, data
+
+
+@ScenarioNamed("opengl_mode")
+def OpenGLMode(t):
+    server = t.server()
+    software, softwareFile = OpenGLSession(t, server, False)
+    opengl, openglFile = OpenGLSession(t, server, True)
+    for moment in software:
+        ExpectSame(software[moment], opengl[moment], WINDOW, t.folder,
+                   "OpenGL mode against software mode, %s" % moment)
+    if softwareFile != openglFile:
+        raise Failure("the map saved in OpenGL mode differs from the one saved in software mode")
+
+
+def ValidMapBytes():
+    m = MapModel()
+    for x in range(64):
+        m.grid[x][x] = x % 16
+        m.grid[x][63 - x] = 7
+    m.objectsA = [(3, 10, 20), (1, 40, 40)]
+    m.objectsB = [(0, 5, 5)]
+    return m
+
+
+def Broken(valid):
+    text = valid.bytes()
+    grid = text.split(b"\r\n")
+    return [
+        ("a size line of 32", b"32" + text[2:], "32"),
+        ("a file that ends inside the grid", text[:len(text) // 3], None),
+        ("a file that ends before the kind B marker",
+         text[:text.index(b"9999\r\n") + 6] + b"0 5 5\r\n", None),
+        ("a word where a tile number belongs",
+         b"\r\n".join(grid[:5] + [b"16 abc " + grid[5][3:]] + grid[6:]), None),
+        ("an object line that stops after its type",
+         text[:text.index(b"9999\r\n")] + b"2\r\n", None),
+    ]
+
+
+@ScenarioNamed("broken_map_files")
+def BrokenMapFiles(t):
+    work = t.workDir()
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    blank = editor.screenshot("no-status")
+    PaintSome(d)
+    d.move(*OFF_MAP)
+    painted = editor.screenshot("painted")
+    valid = ValidMapBytes()
+    cases = [("no map file at all", None, None)] + Broken(valid)
+    for number, (what, data, clue) in enumerate(cases):
+        if data is not None:
+            with open(work.mapPath(), "wb") as f:
+                f.write(data)
+        errors = editor.stderr().count("\n")
+        d.load()
+        d.move(*OFF_MAP)
+        shot = editor.screenshot("load-%d" % number)
+        why = "loading %s" % what
+        ExpectSame(painted, shot, MAP_AREA, t.folder, why + " must leave the map as it was")
+        ExpectDifferent(blank, shot, STATUS_LINE, t.folder, why + " must show a message")
+        lines = editor.stderr().splitlines()[errors:]
+        if len(lines) != 1 or not lines[0].startswith("Could not load maps/village: "):
+            raise Failure("%s: standard error gained %r, not one 'Could not load "
+                          "maps/village: <reason>' line" % (why, lines))
+        if clue and clue not in lines[0]:
+            raise Failure("%s: the message %r does not name %r" % (why, lines[0], clue))
+        WaitForStatusToClear(t, editor, blank)
+    # A good file after all that loads, and shows.
+    with open(work.mapPath(), "wb") as f:
+        f.write(valid.bytes())
+    d.onDisk = valid
+    d.load()
+    d.move(*OFF_MAP)
+    loaded = editor.screenshot("loaded-valid")
+    ExpectDifferent(painted, loaded, MAP_AREA, t.folder, "loading a good file")
+    ExpectStderrLine(editor, "Loaded maps/village", "loading a good file")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+REFUSED_NAMES = [("an empty name", ""), ("'.'", "."), ("'..'", ".."),
+                 ("a name with a slash", "sub/village"), ("a name with a backslash", "a\\b"),
+                 ("a name too long for a path", "x" * 260)]
+
+
+@ScenarioNamed("refused_saves")
+def RefusedSaves(t):
+    server = t.server()
+    for what, name in REFUSED_NAMES:
+        work = t.workDir({"mapname": name})
+        editor = t.start(server, work)
+        d = Designer(editor)
+        blank = editor.screenshot("no-status")
+        PaintSome(d)
+        d.move(*OFF_MAP)
+        painted = editor.screenshot("painted")
+        for action in (d.save, d.load):
+            errors = editor.stderr().count("\n")
+            action()
+            d.move(*OFF_MAP)
+            shot = editor.screenshot(action.__name__)
+            why = "%s with %s" % (action.__name__, what)
+            lines = editor.stderr().splitlines()[errors:]
+            if len(lines) != 1 or not lines[0].startswith("Map name refused: "):
+                raise Failure("%s: standard error gained %r, not one 'Map name refused: "
+                              "<why>' line" % (why, lines))
+            ExpectSame(painted, shot, MAP_AREA, t.folder, why + " must leave the map as it was")
+            ExpectDifferent(blank, shot, STATUS_LINE, t.folder, why + " must show a message")
+        ExpectNoMaps(work, "a refused name")
+        extra = set(os.listdir(work.path)) - {"engine.cfg", "images", "maps", "runlog.txt"}
+        if extra:
+            raise Failure("with %s the editor wrote %s into its working directory %s"
+                          % (what, sorted(extra), work.path))
+        editor.key("Escape")
+        editor.expectExit(0, "Escape")
+
+    # A maps directory that is not there: the save fails and says so.
+    work = t.workDir({"maps_dir": "nowhere"})
+    editor = t.start(server, work)
+    d = Designer(editor)
+    PaintSome(d)
+    d.save()
+    ExpectStderrLine(editor, "Could not save nowhere/village: ", "saving into a missing folder")
+    if os.path.exists(os.path.join(work.path, "nowhere")):
+        raise Failure("saving into a missing folder created %s" % work.path + "/nowhere")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+def Main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--editor", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--close-window", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("name", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+
+    from harness import Scenario
+    paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.close_window)]
+    scenario = Scenario(args.name, *paths)
+    try:
+        SCENARIOS[args.name](scenario)
+    except Failure as failure:
+        print("FAILED %s: %s" % (args.name, failure))
+        print("Screenshots, working directories and the editor's output: %s" % scenario.folder)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("Screenshots, working directories and the editor's output: %s" % scenario.folder)
+        return 1
+    finally:
+        scenario.close()
+    print("passed %s (%s)" % (args.name, scenario.folder))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
