@@ -1,0 +1,42 @@
+// The map reader on arbitrary bytes. Whatever it accepts must survive a round
+// trip: written and read again it gives the same grid and lists, and writing
+// that again gives the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "map/MapFile.h"
+
+namespace {
+bool SameMap(const MapContents& a, const MapContents& b) {
+    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
+           a.objectsB == b.objectsB;
+}
+
+std::string Written(const MapContents& map) {
+    std::ostringstream out;
+    WriteMapFile(out, map);
+    return out.str();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    auto first = std::make_unique<MapContents>();
+    MapReadError error;
+    if (!ReadMapFile(in, *first, error)) {
+        // A refusal must say why.
+        if (error.describe().empty()) std::abort();
+        return 0;
+    }
+    const std::string text = Written(*first);
+    std::istringstream again(text);
+    auto second = std::make_unique<MapContents>();
+    if (!ReadMapFile(again, *second, error)) std::abort();
+    if (!SameMap(*first, *second)) std::abort();
+    if (Written(*second) != text) std::abort();
+    return 0;
+}
