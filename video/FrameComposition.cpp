@@ -5,11 +5,10 @@
 #include <cstdio>
 
 #include "editor/InputManager.h"
-#include "editor/ScreenManager.h"
-#include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "map/MapManager.h"
+#include "video/Backdrop.h"
 #include "video/BitmapFont.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
@@ -20,21 +19,28 @@ const int ReadoutY = 530;
 const int MapAreaFirst = 8;
 const int MapAreaLast = 519;
 
-void Blit(SDL_Surface* image, int x, int y, int w, int h) {
-    SDL_Rect where = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                      static_cast<Uint16>(h)};
-    SDL_BlitSurface(image, nullptr, videoManager->screen, &where);
-}
-
-void DrawWidgets() {
-    for (Widget* widget : widgetList) Blit(widget->image, widget->x, widget->y, widget->w, widget->h);
-}
-
 void DrawCellReadout() {
     char readout[64];
     if (FormatCellReadout(inputManager->mouseX, inputManager->mouseY, readout)) {
         DrawFontText(readout, ReadoutX, ReadoutY);
     }
+}
+
+// The layers that may differ from one frame to the next, over the still ones.
+void DrawLiveLayers() {
+    RunTaskDrawPass();
+    DrawCellReadout();
+    DrawStatusLine();
+}
+
+template <typename DrawStill>
+bool Compose(DrawStill drawStill) {
+    SDL_Surface* screen = videoManager->screen;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
+    drawStill(screen);
+    DrawLiveLayers();
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    return true;
 }
 }  // namespace
 
@@ -48,19 +54,15 @@ bool FormatCellReadout(int mouseX, int mouseY, char (&buffer)[64]) {
 }
 
 bool ComposeFrame() {
-    SDL_Surface* screen = videoManager->screen;
-    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
+    return Compose([](SDL_Surface* screen) {
+        if (SDL_Surface* backdrop = CurrentBackdrop()) {
+            SDL_BlitSurface(backdrop, nullptr, screen, nullptr);
+        } else {
+            DrawStillLayers();
+        }
+    });
+}
 
-    SDL_FillRect(screen, nullptr, 0);
-    SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
-    mapManager->draw();
-    Blit(bigTileSheet, 544, 0, 256, 256);
-    Blit(editorTileSheet, 544, 300, 256, 256);
-    DrawWidgets();
-    RunTaskDrawPass();
-    DrawCellReadout();
-    DrawStatusLine();
-
-    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
-    return true;
+bool ComposeFrameTileByTile() {
+    return Compose([](SDL_Surface*) { DrawStillLayers(); });
 }

@@ -1,0 +1,204 @@
+// What a frame and its parts cost, headless on SDL's dummy driver with the
+// shipped engine.cfg and images, in a temporary working directory.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "config/Config.h"
+#include "editor/InputManager.h"
+#include "editor/ScreenManager.h"
+#include "engine/EditorApplication.h"
+#include "engine/Registry.h"
+#include "engine/StartupFailure.h"
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "video/BitmapFont.h"
+#include "video/DrawTile.h"
+#include "video/FrameComposition.h"
+#include "video/VideoManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const int BusyObjects = 1000;
+
+std::string workDir;
+
+// A working directory like the shipped one: engine.cfg and images/ (or the
+// folder that TORQ_IMAGES names, to weigh other images).
+void MakeWorkingDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "torq-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::exit(1);
+    workDir = pattern;
+    const fs::path source(TORQ_SOURCE_DIR);
+    const char* images = std::getenv("TORQ_IMAGES");
+    fs::copy(images ? fs::path(images) : source / "images", fs::path(workDir) / "images",
+             fs::copy_options::recursive);
+    fs::copy_file(source / "engine.cfg", fs::path(workDir) / "engine.cfg");
+    fs::current_path(workDir);
+}
+
+bool StartEditor() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    application = new EditorApplication;
+    try {
+        application->init("engine.cfg");
+    } catch (const StartupFailure& failure) {
+        std::fprintf(stderr, "torq-bench: %s\n", failure.what());
+        return false;
+    }
+    return true;
+}
+
+void FreshMap() {
+    mapManager->init("engine.cfg");
+    objectListA.clear();
+    objectListB.clear();
+    inputManager->mouseX = -1;
+    inputManager->mouseY = -1;
+}
+
+// Every cell painted, 1,000 objects of each kind, the readout showing.
+void BusyMap() {
+    FreshMap();
+    std::mt19937 random(7);
+    for (auto& column : mapManager->grid)
+        for (MapCell& cell : column) cell.tile = static_cast<int>(random() % 16);
+    for (int i = 0; i < BusyObjects; ++i) {
+        const int type = static_cast<int>(random() % 16);
+        const int x = static_cast<int>(random() % MapSize);
+        const int y = static_cast<int>(random() % MapSize);
+        objectListA.push_back({type, x, y});
+        objectListB.push_back({(type + 5) % 16, (x + 9) % MapSize, y});
+    }
+    inputManager->mouseX = 300;
+    inputManager->mouseY = 300;
+}
+
+// Sets or clears SDL's run-length acceleration on the two keyed sheets.
+void UseRle(bool on) {
+    for (SDL_Surface* sheet : {tileSheet, bigTileSheet}) {
+        const Uint32 flags = SDL_SRCCOLORKEY | (on ? SDL_RLEACCEL : 0);
+        SDL_SetColorKey(sheet, flags, sheet->format->colorkey);
+    }
+}
+
+void BM_FloorRepaint(benchmark::State& state) {
+    SDL_Surface* screen = videoManager->screen;
+    for (auto _ : state) {
+        SDL_FillRect(screen, nullptr, 0);
+        SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
+    }
+}
+
+template <bool (*Compose)()>
+void BM_Compose(benchmark::State& state, void (*setUp)(), bool rle) {
+    const bool hadRle = tileSheet->flags & SDL_RLEACCEL;
+    UseRle(rle);
+    setUp();
+    for (auto _ : state) benchmark::DoNotOptimize(Compose());
+    UseRle(hadRle);
+}
+
+// A painting drag: one cell changes before every frame.
+void BM_ComposeWhilePainting(benchmark::State& state) {
+    BusyMap();
+    int cell = 0;
+    for (auto _ : state) {
+        MapCell& target = mapManager->grid[cell % MapSize][cell / MapSize % MapSize];
+        target.tile = (target.tile + 1) % 16;
+        ++cell;
+        benchmark::DoNotOptimize(ComposeFrame());
+    }
+}
+
+void BM_DrawTile(benchmark::State& state) {
+    int i = 0;
+    for (auto _ : state) {
+        DrawTile(i % 64, MapOrigin + 8 * (i % MapSize), MapOrigin + 8 * (i / MapSize % MapSize));
+        ++i;
+    }
+}
+
+void BM_DrawFontText(benchmark::State& state) {
+    DrawFontText("", 0, 0);  // loads the font outside the timing
+    for (auto _ : state) DrawFontText("36, 36", 258, 530);
+}
+
+void BM_ReadConfig(benchmark::State& state) {
+    Config config;
+    for (auto _ : state) ReadConfig(config, "engine.cfg");
+}
+
+MapContents BusyContents() {
+    BusyMap();
+    MapContents map;
+    for (int x = 0; x < MapSize; ++x)
+        for (int y = 0; y < MapSize; ++y) map.tiles[x][y] = mapManager->grid[x][y].tile;
+    map.objectsA = objectListA;
+    map.objectsB = objectListB;
+    return map;
+}
+
+void BM_SaveMap(benchmark::State& state) {
+    const MapContents map = BusyContents();
+    std::string reason;
+    for (auto _ : state)
+        if (!SaveMapFile("busy", map, reason)) state.SkipWithError(reason.c_str());
+}
+
+void BM_LoadMap(benchmark::State& state) {
+    const MapContents map = BusyContents();
+    std::string reason;
+    if (!SaveMapFile("busy", map, reason)) state.SkipWithError(reason.c_str());
+    MapContents loaded;
+    for (auto _ : state)
+        if (!LoadMapFile("busy", loaded, reason)) state.SkipWithError(reason.c_str());
+}
+
+void RegisterAll() {
+    benchmark::RegisterBenchmark("BM_FloorRepaint", BM_FloorRepaint);
+    struct MapCase {
+        const char* name;
+        void (*setUp)();
+    };
+    const bool shippedRle = tileSheet->flags & (SDL_RLEACCEL | SDL_RLEACCELOK);
+    for (MapCase map : {MapCase{"fresh", FreshMap}, MapCase{"busy", BusyMap}}) {
+        const std::string m = map.name;
+        benchmark::RegisterBenchmark(("BM_ComposeFrame/" + m).c_str(), BM_Compose<ComposeFrame>,
+                                     map.setUp, shippedRle);
+        for (bool rle : {false, true}) {
+            benchmark::RegisterBenchmark(
+                ("BM_ComposeFrameTileByTile/" + m + (rle ? "/rle" : "/plain")).c_str(),
+                BM_Compose<ComposeFrameTileByTile>, map.setUp, rle);
+        }
+    }
+    benchmark::RegisterBenchmark("BM_ComposeFrame/painting", BM_ComposeWhilePainting);
+    benchmark::RegisterBenchmark("BM_DrawTile", BM_DrawTile);
+    benchmark::RegisterBenchmark("BM_DrawFontText", BM_DrawFontText);
+    benchmark::RegisterBenchmark("BM_ReadConfig", BM_ReadConfig);
+    benchmark::RegisterBenchmark("BM_SaveMap", BM_SaveMap);
+    benchmark::RegisterBenchmark("BM_LoadMap", BM_LoadMap);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MakeWorkingDirectory();
+    const bool started = StartEditor();
+    if (started) {
+        RegisterAll();
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(workDir);
+    return started ? 0 : 1;
+}

@@ -1,0 +1,236 @@
+// The composed frame, with its kept backdrop, against the straightforward
+// composition that draws every cell and object with DrawTile: every pixel,
+// frame after frame, while the map changes under it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/InputManager.h"
+#include "editor/ScreenManager.h"
+#include "editor/Widget.h"
+#include "engine/EditorApplication.h"
+#include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "tests/TestScreen.h"
+#include "video/Backdrop.h"
+#include "video/FrameComposition.h"
+#include "video/StatusLine.h"
+#include "video/VideoManager.h"
+
+namespace {
+const Uint32 Magenta = 0xFF00FF;
+
+// A 32-bit image of random colours, a quarter of them magenta where keyed.
+SDL_Surface* NoiseImage(int w, int h, std::mt19937& random, bool magenta) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    for (int y = 0; y < h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) row[x] = magenta && random() % 4 == 0 ? Magenta : random() & 0xFFFFFF;
+    }
+    return s;
+}
+
+void Save(SDL_Surface* surface, const char* name) {
+    ASSERT_EQ(SDL_SaveBMP(surface, (std::string("images/") + name).c_str()), 0);
+    SDL_FreeSurface(surface);
+}
+
+// Every tile of the sheet is distinct and partly magenta, so a tile drawn at
+// a wrong place, or drawn without its key, shows.
+void WriteNoiseImages() {
+    std::mt19937 random(11);
+    std::filesystem::create_directory("images");
+    Save(NoiseImage(800, 600, random, false), "background.bmp");
+    Save(NoiseImage(64, 64, random, true), "tiles.bmp");
+    Save(NoiseImage(256, 256, random, true), "bigtiles.bmp");
+    Save(NoiseImage(256, 256, random, true), "editortiles.bmp");
+    Save(NoiseImage(32, 32, random, false), "quitbutton.bmp");
+    SDL_Surface* font = NoiseImage(16, 94 * 16, random, false);
+    for (int y = 0; y < font->h; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(font->pixels) + y * font->pitch);
+        for (int x = 0; x < 16; ++x)
+            if (x < 2 + y / 16 % 5 || x > 9 + y / 16 % 4 || random() % 3 == 0) row[x] = 0;
+    }
+    Save(font, "Font2.bmp");
+}
+
+struct Picture {
+    std::vector<Uint8> rows;
+};
+
+Picture Snapshot(SDL_Surface* s) {
+    Picture p;
+    const int rowBytes = s->w * s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        p.rows.insert(p.rows.end(), row, row + rowBytes);
+    }
+    return p;
+}
+
+// Leaves no pixel of an earlier frame, so a layer left undrawn shows.
+void Scribble(SDL_Surface* s, Uint32 seed) {
+    std::mt19937 random(seed);
+    for (int y = 0; y < s->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w * s->format->BytesPerPixel; ++x) row[x] = random() & 0xFF;
+    }
+}
+
+class FastFrameTest : public ScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        StartScreen(GetParam());
+        WriteNoiseImages();
+        std::filesystem::create_directory("maps");
+        application->config["maps_dir"].text = "maps";
+        inputManager = new InputManager;
+        screenManager = new ScreenManager;
+        mapManager = new MapManager;
+        inputManager->init("engine.cfg");
+        screenManager->init("engine.cfg");
+        mapManager->init("engine.cfg");
+        objectListA.clear();
+        objectListB.clear();
+        ResetStatusLineForTesting();
+    }
+    void TearDown() override {
+        DiscardBackdrop();
+        widgetList.clear();
+        ScreenTest::TearDown();
+    }
+
+    // The straightforward picture, drawn from sheets without run-length
+    // acceleration, whatever the editor itself uses.
+    Picture TileByTile() {
+        std::vector<SDL_Surface*> accelerated;
+        for (SDL_Surface* sheet : {tileSheet, bigTileSheet}) {
+            if (!(sheet->flags & (SDL_RLEACCEL | SDL_RLEACCELOK))) continue;
+            accelerated.push_back(sheet);
+            SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, sheet->format->colorkey);
+        }
+        Scribble(screen(), ++frame);
+        EXPECT_TRUE(ComposeFrameTileByTile());
+        Picture p = Snapshot(screen());
+        for (SDL_Surface* sheet : accelerated)
+            SDL_SetColorKey(sheet, SDL_SRCCOLORKEY | SDL_RLEACCEL, sheet->format->colorkey);
+        return p;
+    }
+
+    // Composes twice, once drawing the backdrop and once reusing it, and
+    // compares both with the straightforward picture.
+    void ExpectSamePicture(const std::string& step) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Scribble(screen(), ++frame);
+            ASSERT_TRUE(ComposeFrame());
+            const Picture fast = Snapshot(screen());
+            const Picture reference = TileByTile();
+            ASSERT_EQ(fast.rows.size(), reference.rows.size());
+            std::size_t differ = 0, first = 0;
+            for (std::size_t i = 0; i < fast.rows.size(); ++i) {
+                if (fast.rows[i] != reference.rows[i] && differ++ == 0) first = i;
+            }
+            const int bytes = screen()->format->BytesPerPixel;
+            EXPECT_EQ(differ, 0u) << step << ", pass " << pass << ": first at pixel ("
+                                  << first / bytes % screen()->w << ", "
+                                  << first / bytes / screen()->w << ")";
+        }
+    }
+
+    void PaintRandomCells(int count, int maxTile) {
+        for (int i = 0; i < count; ++i)
+            mapManager->grid[random() % MapSize][random() % MapSize].tile = random() % maxTile;
+    }
+    MapObject RandomObject() {
+        return {static_cast<int>(random() % 16), static_cast<int>(random() % MapSize),
+                static_cast<int>(random() % MapSize)};
+    }
+
+    std::mt19937 random{5};
+    Uint32 frame = 0;
+};
+
+TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
+    const unsigned long drawsAtStart = BackdropDrawCount();
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"fresh map", [] {}},
+        {"painted cells", [&] { PaintRandomCells(300, 16); }},
+        {"one cell changed and changed back", [&] {
+             int& tile = mapManager->grid[10][20].tile;
+             const int was = tile;
+             tile = (was + 3) % 16;
+             ExpectSamePicture("one cell changed");
+             tile = was;
+         }},
+        {"objects of kind A", [&] { for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject()); }},
+        {"kind B over kind A, and records sharing cells", [&] {
+             for (const MapObject& a : std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
+                 objectListB.push_back({a.type, a.x, a.y});
+             objectListA.push_back({3, 5, 5});
+             objectListA.push_back({7, 5, 5});
+             objectListB.push_back({2, 5, 5});
+         }},
+        {"a record changed in place", [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
+        {"objects at and beyond the map's edges", [] {
+             for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
+                                 MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
+                                 MapObject{7, -1, 74}})
+                 objectListB.push_back(o);
+         }},
+        {"hostile numbers", [] {
+             for (MapObject o : {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4},
+                                 MapObject{-24, 5, 6}, MapObject{1, INT_MAX, 2},
+                                 MapObject{1, 2, INT_MIN}, MapObject{2, 4100, 4100}})
+                 objectListA.push_back(o);
+             mapManager->grid[0][0].tile = -1;
+             mapManager->grid[63][63].tile = 64;
+             mapManager->grid[1][1].tile = INT_MAX;
+             mapManager->grid[2][2].tile = INT_MIN;
+             mapManager->grid[3][2].tile = 39;
+         }},
+        {"readout and status line", [] {
+             inputManager->mouseX = 300;
+             inputManager->mouseY = 300;
+             ShowStatus("Saved maps/village");
+         }},
+        {"saved, then repainted", [&] {
+             mapManager->saveMap("village");
+             PaintRandomCells(500, 16);
+             objectListA.clear();
+         }},
+        {"loaded", [] { mapManager->loadMap("village"); }},
+        {"last of each kind removed", [] {
+             objectListA.pop_back();
+             objectListB.pop_back();
+         }},
+        {"every object removed", [] {
+             objectListA.clear();
+             objectListB.clear();
+         }},
+        {"quit button moved", [] { widgetList[0]->x = 700; }},
+        {"another tile sheet", [] {
+             SDL_Surface* previous = tileSheet;
+             tileSheet = SDL_DisplayFormat(bigTileSheet);
+             SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
+         }},
+        {"tile sheet without its key", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        ExpectSamePicture(name);
+    }
+    // The kept backdrop is reused, not drawn anew for every frame.
+    EXPECT_LT(BackdropDrawCount() - drawsAtStart, 2 * steps.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "bpp"; });
+}  // namespace
