@@ -39,7 +39,9 @@ void InputManager::shutdown() {}
 
 void InputManager::update() {
     SDL_Event event;
+    handledEvent = false;
     while (SDL_PollEvent(&event)) {
+        handledEvent = true;
         switch (event.type) {
             case SDL_KEYUP:
                 HandleKeyRelease(event.key.keysym.sym);

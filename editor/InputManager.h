@@ -22,6 +22,9 @@ public:
     int mouseY = -1;
     unsigned char leftButtonHeld = 0;
     unsigned char rightButtonHeld = 0;
+    // True when this frame's update took any event from the queue, an expose
+    // among them; the frame is then repainted.
+    bool handledEvent = false;
 };
 
 // Names of released keys, newest first. Nothing in the editor consumes them.

@@ -17,11 +17,13 @@
 #include "editor/Widget.h"
 #include "engine/EditorApplication.h"
 #include "engine/Registry.h"
+#include "engine/Task.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
 #include "video/Backdrop.h"
 #include "video/FrameComposition.h"
+#include "video/QuietFrame.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
@@ -64,6 +66,7 @@ void WriteNoiseImages() {
 
 struct Picture {
     std::vector<Uint8> rows;
+    bool operator==(const Picture& o) const { return rows == o.rows; }
 };
 
 Picture Snapshot(SDL_Surface* s) {
@@ -85,10 +88,16 @@ void Scribble(SDL_Surface* s, Uint32 seed) {
     }
 }
 
-class FastFrameTest : public ScreenTest, public ::testing::WithParamInterface<int> {
+void Restore(SDL_Surface* s, const Picture& p) {
+    const int rowBytes = s->w * s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &p.rows[y * rowBytes], rowBytes);
+}
+
+class EditorScreenTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        StartScreen(GetParam());
+    void StartEditorScreen(int depth) {
+        StartScreen(depth);
         WriteNoiseImages();
         std::filesystem::create_directory("maps");
         application->config["maps_dir"].text = "maps";
@@ -105,8 +114,14 @@ protected:
     void TearDown() override {
         DiscardBackdrop();
         widgetList.clear();
+        taskList.clear();
         ScreenTest::TearDown();
     }
+};
+
+class FastFrameTest : public EditorScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { StartEditorScreen(GetParam()); }
 
     // The straightforward picture, drawn from sheets without run-length
     // acceleration, whatever the editor itself uses.
@@ -233,4 +248,120 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8),
                          [](const auto& info) { return std::to_string(info.param) + "bpp"; });
+
+class QuietFrameTest : public EditorScreenTest {
+protected:
+    void SetUp() override {
+        StartEditorScreen(32);
+        videoManager->useOpenGL = false;
+    }
+    void TearDown() override {
+        skipUnchangedFrames = true;
+        EditorScreenTest::TearDown();
+    }
+
+    static void Push(Uint8 type, int x = 0, int y = 0, int button = SDL_BUTTON_LEFT) {
+        SDL_Event event = {};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Uint16>(x);
+            event.motion.y = static_cast<Uint16>(y);
+        } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
+            event.button.button = static_cast<Uint8>(button);
+            event.button.x = static_cast<Uint16>(x);
+            event.button.y = static_cast<Uint16>(y);
+        } else if (type == SDL_KEYUP) {
+            event.key.keysym.sym = SDLK_SPACE;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 0);
+    }
+
+    // One frame's input and video updates, run from the same picture on
+    // screen with skipping on and then off; both must leave the same picture.
+    // Gives "q" for a quiet frame and "c" for a composed one.
+    std::string Frame() {
+        inputManager->update();
+        const Picture shown = Snapshot(screen());
+        skipUnchangedFrames = true;
+        const bool quiet = PresentedPictureIsCurrent();
+        videoManager->update();
+        const Picture skipping = Snapshot(screen());
+        Restore(screen(), shown);
+        skipUnchangedFrames = false;
+        videoManager->update();
+        EXPECT_TRUE(skipping == Snapshot(screen())) << "frame " << frames;
+        EXPECT_TRUE(Snapshot(screen()) == TileByTile()) << "frame " << frames;
+        ++frames;
+        return quiet ? "q" : "c";
+    }
+    Picture TileByTile() {
+        const Picture kept = Snapshot(screen());
+        EXPECT_TRUE(ComposeFrameTileByTile());
+        const Picture p = Snapshot(screen());
+        Restore(screen(), kept);
+        return p;
+    }
+    int frames = 0;
+};
+
+struct Patch : Task {
+    void init(std::string) override {}
+    void shutdown() override {}
+    void update() override {}
+    void draw() override {
+        SDL_Rect r = {600, 400, 40, 40};
+        SDL_FillRect(videoManager->screen, &r, 0);
+    }
+};
+
+TEST_F(QuietFrameTest, SkippedFramesLeaveThePictureThatComposingWouldPaint) {
+    std::string seen;
+    auto run = [&](int count) {
+        for (int i = 0; i < count; ++i) seen += Frame();
+        seen += " ";
+    };
+    run(3);                                      // the first frame paints, then rest
+    Push(SDL_MOUSEMOTION, 300, 300);             // the readout appears
+    run(2);
+    Push(SDL_MOUSEMOTION, 302, 301);             // same cell: an event, so repainted
+    run(1);
+    Push(SDL_MOUSEBUTTONDOWN, 300, 300);         // painting drag
+    Push(SDL_MOUSEMOTION, 340, 310);
+    run(1);
+    Push(SDL_MOUSEMOTION, 380, 330);
+    Push(SDL_MOUSEBUTTONUP, 380, 330);
+    run(2);
+    Push(SDL_MOUSEBUTTONUP, 380, 330, SDL_BUTTON_RIGHT);
+    Push(SDL_KEYUP);
+    run(2);
+    Push(SDL_MOUSEMOTION, 560, 340);             // off the map: the readout goes
+    Push(SDL_MOUSEBUTTONDOWN, 560, 340);         // the save button, with no map name
+    Push(SDL_MOUSEBUTTONUP, 560, 340);
+    run(2);
+    ASSERT_FALSE(CurrentStatus().empty());
+    SDL_Delay(3050);                             // the status line's three seconds
+    run(2);
+    mapManager->grid[4][4].tile = 3;             // a change made without an event
+    run(2);
+    Patch patch;
+    AddTask(&patch);
+    run(2);
+    taskList.clear();
+    run(2);
+    Push(SDL_VIDEOEXPOSE);
+    run(2);
+    EXPECT_EQ(seen, "cqq cq c c cq cq cq cq cq cc cq cq ");
+}
+
+TEST_F(QuietFrameTest, AnExposeRepaintsWhatRestingLeftAlone) {
+    videoManager->update();
+    const Picture painted = Snapshot(screen());
+    Scribble(screen(), 1);
+    videoManager->update();
+    EXPECT_FALSE(Snapshot(screen()) == painted);  // at rest nothing is composed
+    Push(SDL_VIDEOEXPOSE);
+    inputManager->update();
+    videoManager->update();
+    EXPECT_TRUE(Snapshot(screen()) == painted);
+}
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/StartupFailure.h"
 #include "video/FrameComposition.h"
 #include "video/Presenter.h"
+#include "video/QuietFrame.h"
 
 SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::uint32_t flags) {
     return SDL_SetVideoMode(width, height, depth, flags);
@@ -64,7 +65,10 @@ void VideoManager::initOpenGL() {
 void VideoManager::shutdown() {}
 
 void VideoManager::update() {
-    if (ComposeFrame()) Present();
+    if (PresentedPictureIsCurrent()) return;
+    if (!ComposeFrame()) return;
+    Present();
+    RememberPresentedPicture();
 }
 
 void VideoManager::draw() {}

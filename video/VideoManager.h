@@ -15,7 +15,8 @@ public:
     // Starts SDL's video and sets the mode; throws StartupFailure with SDL's text.
     void init(std::string configFileName) override;
     void shutdown() override;
-    // Composes the frame onto screen and presents it.
+    // Composes the frame onto screen and presents it, unless the picture
+    // presented last is still current (QuietFrame.h).
     void update() override;
     void draw() override;
     // The OpenGL branch of init, called only by init.
