@@ -23,6 +23,7 @@ struct MapReadError {
     std::string describe() const;
 };
 
+// The bytes are the same everywhere, so out must be a binary stream.
 void WriteMapFile(std::ostream& out, const MapContents& map);
 // Reads the whole map up to and including the 5555 marker; nothing after it
 // is read. On failure `map` may hold partial data and must be discarded.
@@ -32,5 +33,6 @@ bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error);
 // renamed over path; on failure the temporary is removed, an existing file is
 // left as it was, and reason says why.
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
-// Reads path into map; on failure reason says why (with the line at fault).
+// Reads path into map; on failure reason says why ("line 70: ..." when a line
+// is at fault, the system's text when the file cannot be opened).
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason);

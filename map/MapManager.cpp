@@ -1,12 +1,106 @@
-// placeholder
 #include "map/MapManager.h"
+
+#include <climits>
+#include <memory>
+
+#include "map/MapFile.h"
+#include "map/MapObject.h"
+#include "map/MapPath.h"
+#include "video/DrawTile.h"
+#include "video/StatusLine.h"
+
+namespace {
+const int TileSize = 8;
+const std::int64_t FirstTileOfKindA = 24;
+const std::int64_t FirstTileOfKindB = 40;
+const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
+
+// The screen coordinate of a cell index; false when it does not fit a blit
+// rectangle's 16 bits, where a wrapped value would draw at a wrong place.
+bool CellToScreen(std::int32_t cell, int& pixel) {
+    const std::int64_t p = MapOrigin + std::int64_t{TileSize} * cell;
+    if (p < SHRT_MIN || p > SHRT_MAX) return false;
+    pixel = static_cast<int>(p);
+    return true;
+}
+
+// Records are drawn as they stand; only those whose numbers cannot be
+// represented are left out.
+void DrawObjects(const std::vector<MapObject>& objects, std::int64_t firstTile) {
+    for (const MapObject& o : objects) {
+        const std::int64_t tile = firstTile + o.type;
+        int x = 0;
+        int y = 0;
+        if (tile > INT_MAX || !CellToScreen(o.x, x) || !CellToScreen(o.y, y)) continue;
+        DrawTile(static_cast<int>(tile), x, y);
+    }
+}
+
+// The path of name in the configured directory; a refused name is reported.
+bool MapPathFor(const char* name, std::string& path) {
+    std::string why;
+    if (BuildMapPath(ConfiguredMapsDirectory(), name ? name : "", path, why)) return true;
+    ShowStatus("Map name refused: " + why);
+    return false;
+}
+}  // namespace
+
 MapManager::~MapManager() { MapManager::shutdown(); }
+
 void MapManager::init(std::string) {
-    for (auto& column : grid) for (auto& cell : column) cell = {InitialTile, 0};
+    for (int i = 0; i < 16; ++i) tileDefs[i] = {i, true};
+    for (int i : UnflaggedTiles) tileDefs[i].flag = false;
+    for (auto& column : grid) {
+        for (MapCell& cell : column) cell = {InitialTile, 0};
+    }
     selectedTile = 0;
 }
+
 void MapManager::shutdown() {}
+
 void MapManager::update() {}
-void MapManager::draw() {}
-void MapManager::saveMap(const char*) {}
-void MapManager::loadMap(const char*) {}
+
+void MapManager::draw() {
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            DrawTile(grid[x][y].tile, MapOrigin + TileSize * x, MapOrigin + TileSize * y);
+        }
+    }
+    DrawObjects(objectListA, FirstTileOfKindA);
+    DrawObjects(objectListB, FirstTileOfKindB);
+}
+
+void MapManager::saveMap(const char* name) {
+    std::string path;
+    if (!MapPathFor(name, path)) return;
+    auto contents = std::make_unique<MapContents>();
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) contents->tiles[x][y] = grid[x][y].tile;
+    }
+    contents->objectsA = objectListA;
+    contents->objectsB = objectListB;
+    std::string reason;
+    if (SaveMapFile(path, *contents, reason)) {
+        ShowStatus("Saved " + path);
+    } else {
+        ShowStatus("Could not save " + path + ": " + reason);
+    }
+}
+
+void MapManager::loadMap(const char* name) {
+    std::string path;
+    if (!MapPathFor(name, path)) return;
+    // Read into a map of its own, so that a bad file leaves this one as it was.
+    auto contents = std::make_unique<MapContents>();
+    std::string reason;
+    if (!LoadMapFile(path, *contents, reason)) {
+        ShowStatus("Could not load " + path + ": " + reason);
+        return;
+    }
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) grid[x][y].tile = contents->tiles[x][y];
+    }
+    objectListA = std::move(contents->objectsA);
+    objectListB = std::move(contents->objectsB);
+    ShowStatus("Loaded " + path);
+}

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Builds the path of a map name; false, with why, for a refused name: empty,
-// "." or "..", holding a path separator, or a path longer than 255 characters.
+// Builds the path of a map name in mapsDir (empty: the default directory);
+// false, with why, for a refused name: empty, "." or "..", holding a path
+// separator, or a path longer than 255 characters.
 bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::string& path,
                   std::string& why);
 

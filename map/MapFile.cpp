@@ -1,0 +1,288 @@
+#include "map/MapFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+// A type equal to its section's marker (9999 in kind A, 5555 in kind B) is
+// written like any record, but on reading it ends the section there: the
+// format has no way to tell the two apart.
+
+namespace {
+const std::int32_t SizeValue = 64;
+const std::int32_t EndOfKindA = 9999;
+const std::int32_t EndOfKindB = 5555;
+const std::int32_t EndOfFile = 4444;
+const int TileCount = 64 * 64;
+// Longer tokens are kept only this far: no integer needs more, and a huge
+// run of non-blank bytes must not fill the memory.
+const std::size_t MaxTokenLength = 64;
+const std::size_t MaxShownToken = 24;
+const int EndOfInput = std::char_traits<char>::eof();
+
+void AppendNumber(std::string& text, std::int32_t value) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, result.ptr);
+}
+
+void AppendRecords(std::string& text, const std::vector<MapObject>& objects, std::int32_t marker) {
+    for (const MapObject& o : objects) {
+        AppendNumber(text, o.type);
+        text += ' ';
+        AppendNumber(text, o.x);
+        text += ' ';
+        AppendNumber(text, o.y);
+        text += "\r\n";
+    }
+    AppendNumber(text, marker);
+    text += "\r\n";
+}
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The file's text quoted for a message: cut short and with unprintable bytes
+// replaced, since it ends up on the status line and the terminal.
+std::string Quoted(const std::string& token) {
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < token.size() && i < MaxShownToken; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+    return shown + (token.size() > MaxShownToken ? "...\"" : "\"");
+}
+
+// Walks the file token by token, counting lines, and turns each token into a
+// whole 32-bit integer or a reason why not.
+class IntegerReader {
+public:
+    IntegerReader(std::istream& in, MapReadError& error) : in(in), error(error) {}
+
+    // False at the end of input (see endedBefore) or, with the error set, on a
+    // token that is not a 32-bit integer.
+    bool next(std::int32_t& value) {
+        if (!nextToken()) return false;
+        if (token.size() > MaxTokenLength) return notAnInteger();
+        const char* first = token.data();
+        const char* last = first + token.size();
+        // Formatted input takes a plus sign, so a hand-edited "+5" is fine.
+        if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
+        const auto result = std::from_chars(first, last, value);
+        if (result.ec == std::errc::result_out_of_range && result.ptr == last) {
+            return fail(tokenLine, token + " is outside the 32-bit integer range");
+        }
+        if (result.ec != std::errc() || result.ptr != last) return notAnInteger();
+        return true;
+    }
+
+    // After next failed: at the end of input, says what the end came before.
+    bool endedBefore(const std::string& what) {
+        if (!ended) return false;
+        return fail(line, in.bad() ? "the file could not be read" : "the file ends " + what);
+    }
+
+    bool fail(int atLine, const std::string& reason) {
+        error.line = atLine;
+        error.reason = reason;
+        return false;
+    }
+
+    int tokenLine = 0;
+
+private:
+    bool notAnInteger() { return fail(tokenLine, "expected an integer, found " + Quoted(token)); }
+
+    bool nextToken() {
+        token.clear();
+        int c = in.get();
+        for (; c != EndOfInput && IsBlank(c); c = in.get()) {
+            if (c == '\n') ++line;
+        }
+        ended = c == EndOfInput;
+        if (ended) return false;
+        tokenLine = line;
+        for (; c != EndOfInput && !IsBlank(c); c = in.get()) {
+            if (token.size() <= MaxTokenLength) token += static_cast<char>(c);
+        }
+        if (c == '\n') ++line;
+        return true;
+    }
+
+    std::istream& in;
+    MapReadError& error;
+    std::string token;
+    int line = 1;
+    bool ended = false;
+};
+
+bool ReadRecords(IntegerReader& reader, std::vector<MapObject>& objects, std::int32_t marker) {
+    objects.clear();
+    MapObject o;
+    while (reader.next(o.type)) {
+        if (o.type == marker) return true;
+        if (!reader.next(o.x) || !reader.next(o.y)) break;
+        objects.push_back(o);
+    }
+    return reader.endedBefore("before the " + std::to_string(marker) + " marker");
+}
+
+bool ReadGrid(IntegerReader& reader, MapContents& map) {
+    for (int i = 0; i < TileCount; ++i) {
+        if (!reader.next(map.tiles[i / 64][i % 64])) {
+            return reader.endedBefore("in the grid, after " + std::to_string(i) + " of " +
+                                      std::to_string(TileCount) + " tiles");
+        }
+    }
+    return true;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Opens only what can be read as a map: a directory or a device fails here
+// with its reason rather than later with a puzzling one (or a hang on a FIFO).
+bool CheckReadable(const std::string& path, std::string& reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    struct stat info;
+    const bool statted = fstat(fd, &info) == 0;
+    const int statError = errno;
+    close(fd);
+    if (!statted)
+        reason = Reason(statError);
+    else if (S_ISDIR(info.st_mode))
+        reason = Reason(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    else
+        return true;
+    return false;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, p, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        p += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode a plain create would give: the old file's, or 0666 less the umask.
+mode_t ModeFor(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes, syncs and closes the temporary; false with errno set.
+bool FillTemporary(int fd, const std::string& text, mode_t mode) {
+    const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    if (!ok) errno = error;
+    return ok && closed;
+}
+
+// The map is already in place once renamed; a directory that cannot be synced
+// (some file systems refuse) only weakens how well the rename survives a crash.
+void SyncDirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+}  // namespace
+
+std::string MapReadError::describe() const {
+    return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+}
+
+void WriteMapFile(std::ostream& out, const MapContents& map) {
+    std::string text;
+    text.reserve(TileCount * 4 + 64);
+    AppendNumber(text, SizeValue);
+    text += "\r\n";
+    for (const auto& column : map.tiles) {
+        for (std::int32_t tile : column) {
+            AppendNumber(text, tile);
+            text += ' ';
+        }
+        text += "\r\n";
+    }
+    AppendRecords(text, map.objectsA, EndOfKindA);
+    AppendRecords(text, map.objectsB, EndOfKindB);
+    AppendNumber(text, EndOfFile);
+    text += "\r\n";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
+    error = MapReadError();
+    IntegerReader reader(in, error);
+    std::int32_t size = 0;
+    if (!reader.next(size)) return reader.endedBefore("before the map size");
+    if (size != SizeValue) {
+        return reader.fail(reader.tokenLine, "map size is " + std::to_string(size) + ", expected " +
+                                                 std::to_string(SizeValue));
+    }
+    return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
+           ReadRecords(reader, map.objectsB, EndOfKindB);
+}
+
+bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
+    std::ostringstream text;
+    WriteMapFile(text, map);
+    // A fixed short name, so that a long map name cannot make it too long.
+    std::string temporary = DirectoryOf(path) + "/.torq-save-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    if (!FillTemporary(fd, text.str(), ModeFor(path)) ||
+        rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = Reason(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectory(DirectoryOf(path));
+    return true;
+}
+
+bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason) {
+    if (!CheckReadable(path, reason)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        reason = errno ? Reason(errno) : "the file could not be opened";
+        return false;
+    }
+    MapReadError error;
+    if (ReadMapFile(file, map, error)) return true;
+    reason = error.describe();
+    return false;
+}

@@ -1,0 +1,51 @@
+#include "map/MapPath.h"
+
+#include "engine/EditorApplication.h"
+
+namespace {
+#ifdef _WIN32
+const char* const DefaultMapsDirectory = "c:\\Lanternfall\\Redist\\maps";
+const char Separator = '\\';
+const char* const SeparatorCharacters = "/\\:";
+#else
+const char* const DefaultMapsDirectory = "maps";
+const char Separator = '/';
+const char* const SeparatorCharacters = "/\\";
+#endif
+const std::size_t MaxPathLength = 255;
+
+// Why a name may not be used as a file name in the maps directory, or null.
+const char* RefusalOf(const std::string& name) {
+    if (name.empty()) return "the name is empty";
+    if (name == "." || name == "..") return "\".\" and \"..\" are not map names";
+    if (name.find_first_of(SeparatorCharacters) != std::string::npos) {
+        return "the name holds a path separator";
+    }
+    // The path goes on as a C string; a NUL would silently cut it.
+    if (name.find('\0') != std::string::npos) return "the name holds a NUL character";
+    return nullptr;
+}
+}  // namespace
+
+bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::string& path,
+                  std::string& why) {
+    if (const char* refusal = RefusalOf(name)) {
+        why = refusal;
+        return false;
+    }
+    std::string built = mapsDir.empty() ? DefaultMapsDirectory : mapsDir;
+    if (built.back() != Separator) built += Separator;
+    built += name;
+    if (built.size() > MaxPathLength) {
+        why = "the path would be longer than 255 characters";
+        return false;
+    }
+    path = built;
+    return true;
+}
+
+std::string ConfiguredMapsDirectory() {
+    // A value that looks like a number has no text, so it cannot name a directory.
+    const std::string& text = application->config["maps_dir"].text;
+    return text.empty() ? DefaultMapsDirectory : text;
+}
