@@ -17,13 +17,17 @@ public:
             for (int x = 0; x < 8; ++x)
                 set(x, y, Shade(at(x, y), random.below(2 * spread + 1) - spread));
     }
-    // count pixels of colour c at random places.
+    // Puts count pixels of colour c at random places.
     void speckle(Colour c, int count) {
         for (int i = 0; i < count; ++i) set(random.below(8), random.below(8), c);
     }
     void hLine(int x, int y, int length, Colour c) {
         for (int i = 0; i < length; ++i) set(x + i, y, c);
     }
+    void vLine(int x, int y, int length, Colour c) {
+        for (int i = 0; i < length; ++i) set(x, y + i, c);
+    }
+    // A round canopy or bush seen from above, lit from the top left.
     void blob(int cx, int cy, Colour body, Colour light, Colour shadow) {
         for (int j = -1; j <= 1; ++j)
             for (int i = -1; i <= 1; ++i) set(cx + i, cy + j, body);
@@ -114,31 +118,41 @@ void Planks(Tile& t) {
     }
 }
 
+// One large slab per cell: grout on the right and bottom, a lit top-left edge.
 void FloorSlab(Tile& t) {
     const Colour grout = {118, 108, 96}, face = {196, 184, 160};
     t.fill(face);
     t.noise(4);
-    for (int i = 0; i < 8; ++i) t.set(7, i, grout), t.set(i, 7, grout);
-    for (int i = 0; i < 7; ++i) t.set(i, 0, Shade(face, 16)), t.set(0, i, Shade(face, 16));
-    for (int i = 1; i < 7; ++i) t.set(i, 6, Shade(face, -14)), t.set(6, i, Shade(face, -14));
+    t.hLine(0, 0, 7, Shade(face, 16));
+    t.vLine(0, 0, 7, Shade(face, 16));
+    t.hLine(1, 6, 6, Shade(face, -14));
+    t.vLine(6, 1, 6, Shade(face, -14));
+    t.hLine(0, 7, 8, grout);
+    t.vLine(7, 0, 8, grout);
 }
 
+// A pool of dark water and two reeds in muddy green.
 void Swamp(Tile& t) {
     t.fill({80, 92, 46});
     t.noise(7);
-    const Colour pool = {44, 62, 54}, glint = {74, 100, 88};
-    t.hLine(3, 2, 3, pool), t.hLine(2, 3, 5, pool), t.hLine(3, 4, 3, pool);
-    t.set(3, 3, glint);
+    const Colour pool = {44, 62, 54};
+    t.hLine(3, 2, 3, pool);
+    t.hLine(2, 3, 5, pool);
+    t.hLine(3, 4, 3, pool);
+    t.set(3, 3, {74, 100, 88});
     const Colour reed = {130, 134, 64}, reedTip = {98, 70, 36};
-    t.set(6, 5, reedTip), t.set(6, 6, reed), t.set(6, 7, reed);
-    t.set(0, 6, reedTip), t.set(0, 7, reed), t.set(0, 0, reed);
+    t.vLine(6, 5, 3, reed);
+    t.set(6, 5, reedTip);
+    t.vLine(0, 6, 3, reed);  // wraps to the top row
+    t.set(0, 6, reedTip);
 }
 
 void Snow(Tile& t) {
     t.fill({234, 238, 248});
     t.noise(3);
     t.speckle({204, 214, 234}, 6);
-    t.set(2, 3, {255, 255, 255}), t.set(6, 6, {255, 255, 255});
+    t.set(2, 3, {255, 255, 255});
+    t.set(6, 6, {255, 255, 255});
 }
 
 void Flowers(Tile& t) {
@@ -170,10 +184,11 @@ void Empty(Tile& t) {
     t.set(0, 0, {70, 70, 76});
 }
 
+// Slots no click can choose: plain panel with a faint edge.
 void FreeSlot(Tile& t) {
     t.fill(theme::kPanel);
-    for (int i = 0; i < 8; ++i)
-        t.set(7, i, Shade(theme::kPanel, -8)), t.set(i, 7, Shade(theme::kPanel, -8));
+    t.hLine(0, 7, 8, Shade(theme::kPanel, -8));
+    t.vLine(7, 0, 8, Shade(theme::kPanel, -8));
 }
 
 }  // namespace
