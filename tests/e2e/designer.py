@@ -114,10 +114,16 @@ class Designer:
         self.release()
 
     def save(self):
-        self.click(*SAVE)
+        """Clicks Save; returns the messages it gave once it has given them."""
+        return self._withMessages(SAVE, "clicking Save")
 
     def load(self):
-        self.click(*LOAD)
+        return self._withMessages(LOAD, "clicking Load")
+
+    def _withMessages(self, button, what):
+        seen = len(self.editor.stderr().splitlines())
+        self.click(*button)
+        return self.editor.newMessages(seen, what)
 
     def removeLastA(self):
         self.click(*REMOVE_A)

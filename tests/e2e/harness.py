@@ -76,7 +76,10 @@ class XServer:
         self.log = open(os.path.join(folder, "xvfb.log"), "w")
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(writeEnd), "-screen", "0", SCREEN_SIZE,
-             "-nolisten", "tcp", "+extension", "GLX"],
+             "-nolisten", "tcp", "+extension", "GLX",
+             # Without it the server resets whenever its last client leaves:
+             # the pointer jumps to the middle and a new client can be refused.
+             "-noreset"],
             pass_fds=(writeEnd,), stdout=self.log, stderr=self.log, start_new_session=True)
         os.close(writeEnd)
         try:
@@ -88,6 +91,8 @@ class XServer:
             os.close(readEnd)
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("SDL_VIDEODRIVER", None)
+
+    def parkPointer(self):
         self.xdotool("mousemove", str(POINTER_PARK[0]), str(POINTER_PARK[1]))
 
     def _readDisplay(self, fd):
@@ -154,6 +159,7 @@ class Editor:
         self.label = scenario.nextLabel("editor")
         self.stderrPath = os.path.join(scenario.folder, self.label + ".stderr")
         if server:
+            server.parkPointer()
             environment = dict(server.env)
         else:
             environment = {k: v for k, v in os.environ.items()
@@ -220,6 +226,22 @@ class Editor:
         if not self.running():
             raise Failure("the editor ended (status %d) after %s, which must not end it"
                           % (self.process.returncode, what))
+
+    def mappedFiles(self):
+        """The shared objects the running editor has loaded."""
+        with open("/proc/%d/maps" % self.process.pid) as f:
+            return {line.split()[-1] for line in f if "/" in line}
+
+    def newMessages(self, seen, what, timeout=5.0):
+        """Waits for lines on standard error beyond the first `seen`; returns them."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            lines = self.stderr().splitlines()
+            if len(lines) > seen:
+                time.sleep(SETTLE_SECONDS)  # a second line would be a fault too
+                return self.stderr().splitlines()[seen:]
+            time.sleep(0.05)
+        raise Failure("%s: no message on standard error within %d s" % (what, timeout))
 
     def stderr(self):
         with open(self.stderrPath) as f:

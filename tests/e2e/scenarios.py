@@ -30,10 +30,9 @@ def ExpectNoMaps(work, what):
                       % (what, work.maps, work.mapsListing()))
 
 
-def ExpectStderrLine(editor, text, what):
-    if text not in editor.stderr():
-        raise Failure("after %s standard error lacks %r; it holds: %r"
-                      % (what, text, editor.stderr()))
+def ExpectMessages(lines, expected, what):
+    if lines != expected:
+        raise Failure("%s: standard error gained %r, not %r" % (what, lines, expected))
 
 
 def PaintSome(d):
@@ -124,10 +123,9 @@ def DesignerSession(t):
     d.chooseObjectA(7)
     d.placeOn(33, 3)
 
-    d.save()
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     saved = editor.screenshot("saved")
     ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
-    ExpectStderrLine(editor, "Saved maps/village", "clicking Save")
     ExpectDifferent(blank, saved, STATUS_LINE, t.folder, "the save's status message")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
@@ -140,7 +138,7 @@ def SaveQuitLoad(t):
     editor = t.start(server, work)
     d = Designer(editor)
     PaintSome(d)
-    d.save()
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     d.move(*OFF_MAP)
     before = editor.screenshot("saved")
     first = work.readMap()
@@ -153,13 +151,12 @@ def SaveQuitLoad(t):
     ExpectDifferent(before, fresh, MAP_AREA, t.folder,
                     "the painted map against a fresh start (the painting must show)")
     d = Designer(editor)
-    d.load()
+    ExpectMessages(d.load(), ["Loaded maps/village"], "clicking Load")
     d.move(*OFF_MAP)
     after = editor.screenshot("loaded")
     ExpectSame(before, after, MAP_AREA, t.folder, "the map loaded after a restart")
-    ExpectStderrLine(editor, "Loaded maps/village", "clicking Load")
     os.rename(work.mapPath(), work.mapPath() + ".first")
-    d.save()
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save again")
     ExpectMapFile(work.mapPath(), work.readMap(), first)
     editor.key("Escape")
     editor.expectExit(0, "Escape")
@@ -264,6 +261,18 @@ STARTUP_FAILURES = [
                   "quitbutton.bmp", "Font2.bmp")]
 
 
+def ExitAtStart(editor, what):
+    """The exit status of an editor that should not get going. The font is read
+    when the first text is drawn, so a window that does open gets the pointer
+    over the map, where the readout needs the font."""
+    try:
+        return editor.waitExit("starting with %s" % what, timeout=3)
+    except Failure:
+        editor.waitForWindow()
+        editor.move(100, 100)
+        return editor.waitExit("starting with %s and moving the pointer over the map" % what)
+
+
 @ScenarioNamed("startup_failures")
 def StartupFailures(t):
     server = t.server()
@@ -274,7 +283,7 @@ def StartupFailures(t):
             os.remove(os.path.join(work.path, "images", image))
         editor = t.startFailing(None if noDisplay else server, work)
         try:
-            code = editor.waitExit("starting with %s" % what)
+            code = ExitAtStart(editor, what)
         except Failure as failure:
             problems.append(str(failure))
             continue
@@ -296,10 +305,14 @@ def OpenGLSession(t, server, useOpenGL):
     editor = t.start(server, work, env)
     d = Designer(editor)
     shots = {"start": editor.screenshot("start")}
+    drivers = [f for f in editor.mappedFiles() if f.endswith("_dri.so")]
+    if useOpenGL != bool(drivers):
+        raise Failure("with use_opengl %d the editor has Mesa drivers %s loaded"
+                      % (useOpenGL, drivers or "none"))
     PaintSome(d)
     d.move(8 + 8 * 21 + 2, 8 + 8 * 33 + 2)
     shots["painted, readout 21, 33"] = editor.screenshot("painted")
-    d.save()
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     d.move(*OFF_MAP)
     shots["saved, status line"] = editor.screenshot("saved")
     data = work.readMap()
@@ -361,14 +374,12 @@ def BrokenMapFiles(t):
         if data is not None:
             with open(work.mapPath(), "wb") as f:
                 f.write(data)
-        errors = editor.stderr().count("\n")
-        d.load()
+        lines = d.load()
         d.move(*OFF_MAP)
         shot = editor.screenshot("load-%d" % number)
         why = "loading %s" % what
         ExpectSame(painted, shot, MAP_AREA, t.folder, why + " must leave the map as it was")
         ExpectDifferent(blank, shot, STATUS_LINE, t.folder, why + " must show a message")
-        lines = editor.stderr().splitlines()[errors:]
         if len(lines) != 1 or not lines[0].startswith("Could not load maps/village: "):
             raise Failure("%s: standard error gained %r, not one 'Could not load "
                           "maps/village: <reason>' line" % (why, lines))
@@ -379,11 +390,10 @@ def BrokenMapFiles(t):
     with open(work.mapPath(), "wb") as f:
         f.write(valid.bytes())
     d.onDisk = valid
-    d.load()
+    ExpectMessages(d.load(), ["Loaded maps/village"], "loading a good file")
     d.move(*OFF_MAP)
     loaded = editor.screenshot("loaded-valid")
     ExpectDifferent(painted, loaded, MAP_AREA, t.folder, "loading a good file")
-    ExpectStderrLine(editor, "Loaded maps/village", "loading a good file")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
 
@@ -405,12 +415,11 @@ def RefusedSaves(t):
         d.move(*OFF_MAP)
         painted = editor.screenshot("painted")
         for action in (d.save, d.load):
-            errors = editor.stderr().count("\n")
-            action()
+            WaitForStatusToClear(t, editor, blank)
+            lines = action()
             d.move(*OFF_MAP)
             shot = editor.screenshot(action.__name__)
             why = "%s with %s" % (action.__name__, what)
-            lines = editor.stderr().splitlines()[errors:]
             if len(lines) != 1 or not lines[0].startswith("Map name refused: "):
                 raise Failure("%s: standard error gained %r, not one 'Map name refused: "
                               "<why>' line" % (why, lines))
@@ -429,8 +438,10 @@ def RefusedSaves(t):
     editor = t.start(server, work)
     d = Designer(editor)
     PaintSome(d)
-    d.save()
-    ExpectStderrLine(editor, "Could not save nowhere/village: ", "saving into a missing folder")
+    lines = d.save()
+    if len(lines) != 1 or not lines[0].startswith("Could not save nowhere/village: "):
+        raise Failure("saving into a missing folder: standard error gained %r, not one "
+                      "'Could not save nowhere/village: <reason>' line" % lines)
     if os.path.exists(os.path.join(work.path, "nowhere")):
         raise Failure("saving into a missing folder created %s" % work.path + "/nowhere")
     editor.key("Escape")
