@@ -194,11 +194,25 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
              objectListB.push_back({2, 5, 5});
          }},
         {"a record changed in place", [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
+        {"a brush square painted under objects", [] {
+             for (int x = 3; x < 7; ++x)
+                 for (int y = 3; y < 7; ++y) mapManager->grid[x][y].tile = (x + y) % 16;
+         }},
+        {"cells at opposite corners", [] {
+             mapManager->grid[0][0].tile = 1;
+             mapManager->grid[63][63].tile = 2;
+         }},
+        {"only a cell's reserved member", [] { mapManager->grid[9][9].reserved = 5; }},
         {"objects at and beyond the map's edges", [] {
              for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
                                  MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
                                  MapObject{7, -1, 74}})
                  objectListB.push_back(o);
+         }},
+        {"cells beside objects off the map", [] {
+             mapManager->grid[0][0].tile = 9;
+             mapManager->grid[63][10].tile = 9;
+             mapManager->grid[10][63].tile = 9;
          }},
         {"hostile numbers", [] {
              for (MapObject o : {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4},

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -119,14 +120,52 @@ void Blit(SDL_Surface* image, int x, int y, int w, int h) {
 }
 
 // Draws the still layers onto the backdrop by pointing the screen at it, so
-// every drawing call lands there exactly as it would on the screen.
-void RedrawBackdrop() {
+// every drawing call lands there exactly as it would on the screen. With a
+// clip rectangle only that part is drawn anew, pixel for pixel as in full.
+void RedrawBackdrop(const SDL_Rect* clip) {
     SDL_Surface* screen = videoManager->screen;
     videoManager->screen = backdrop;
+    SDL_SetClipRect(backdrop, clip);
     DrawStillLayers();
+    SDL_SetClipRect(backdrop, nullptr);
     videoManager->screen = screen;
     RememberState();
     ++drawCount;
+}
+
+// What differs from the drawn state: nothing, some cells, or more.
+enum class Change { None, Cells, More };
+
+bool ImagesAsDrawn() {
+    ImageView images[4];
+    ViewImages(images);
+    for (int i = 0; i < 4; ++i)
+        if (!(images[i] == drawn.images[i])) return false;
+    return true;
+}
+
+// The rectangle around the cells whose tile differs from the drawn one.
+Change CompareWithDrawn(SDL_Rect& cells) {
+    if (!backdrop || !(drawn.screen == ScreenView(videoManager->screen)) || !ImagesAsDrawn() ||
+        !(drawn.objectsA == objectListA) || !(drawn.objectsB == objectListB) || !WidgetsAsDrawn())
+        return Change::More;
+    if (std::memcmp(drawn.grid, mapManager->grid, sizeof drawn.grid) == 0) return Change::None;
+    int left = MapSize, right = -1, top = MapSize, bottom = -1;
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            if (drawn.grid[x][y].tile == mapManager->grid[x][y].tile) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Only the reserved members changed: nothing is drawn differently.
+    if (right < 0) return Change::None;
+    // A cell's tile covers its own 8 x 8 square and nothing else.
+    cells = {static_cast<Sint16>(MapOrigin + 8 * left), static_cast<Sint16>(MapOrigin + 8 * top),
+             static_cast<Uint16>(8 * (right - left + 1)), static_cast<Uint16>(8 * (bottom - top + 1))};
+    return Change::Cells;
 }
 }  // namespace
 
@@ -141,23 +180,24 @@ void DrawStillLayers() {
 }
 
 bool BackdropIsCurrent() {
-    if (!backdrop || !(drawn.screen == ScreenView(videoManager->screen))) return false;
-    ImageView images[4];
-    ViewImages(images);
-    for (int i = 0; i < 4; ++i)
-        if (!(images[i] == drawn.images[i])) return false;
-    return std::memcmp(drawn.grid, mapManager->grid, sizeof drawn.grid) == 0 &&
-           drawn.objectsA == objectListA && drawn.objectsB == objectListB && WidgetsAsDrawn();
+    SDL_Rect cells;
+    return CompareWithDrawn(cells) == Change::None;
 }
 
 SDL_Surface* CurrentBackdrop() {
-    if (BackdropIsCurrent()) return backdrop;
+    SDL_Rect cells;
+    const Change change = CompareWithDrawn(cells);
+    if (change == Change::None) return backdrop;
+    if (change == Change::Cells) {
+        RedrawBackdrop(&cells);
+        return backdrop;
+    }
     if (!backdrop || !(drawn.screen == ScreenView(videoManager->screen))) {
         DiscardBackdrop();
         backdrop = CreateBackdrop(videoManager->screen);
         if (!backdrop) return nullptr;
     }
-    RedrawBackdrop();
+    RedrawBackdrop(nullptr);
     return backdrop;
 }
 

@@ -1,6 +1,7 @@
 // The still layers of the picture - fill, background, map, palette, buttons
 // and widgets - kept in a surface of the screen's size and format, redrawn
-// only when something they show differs from the copy kept of it.
+// only when something they show differs from the copy kept of it: when only
+// cells changed, only the rectangle around them.
 #pragma once
 
 struct SDL_Surface;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
@@ -33,6 +34,23 @@ void DrawLiveLayers() {
     DrawStatusLine();
 }
 
+// The backdrop has the screen's size and format and no key or alpha, so SDL's
+// blit would be a plain copy; its MMX loop with non-temporal stores is slower
+// than memcpy for a picture that stays in cache. Palettes may differ, so
+// palettized screens keep SDL's mapping blit.
+void CopyBackdrop(SDL_Surface* backdrop, SDL_Surface* screen) {
+    if (screen->format->palette) {
+        SDL_BlitSurface(backdrop, nullptr, screen, nullptr);
+        return;
+    }
+    const SDL_Rect& clip = screen->clip_rect;
+    const int bytes = screen->format->BytesPerPixel;
+    const Uint8* from = static_cast<const Uint8*>(backdrop->pixels) + clip.x * bytes;
+    Uint8* to = static_cast<Uint8*>(screen->pixels) + clip.x * bytes;
+    for (int y = clip.y; y < clip.y + clip.h; ++y)
+        std::memcpy(to + y * screen->pitch, from + y * backdrop->pitch, clip.w * bytes);
+}
+
 template <typename DrawStill>
 bool Compose(DrawStill drawStill) {
     SDL_Surface* screen = videoManager->screen;
@@ -56,7 +74,7 @@ bool FormatCellReadout(int mouseX, int mouseY, char (&buffer)[64]) {
 bool ComposeFrame() {
     return Compose([](SDL_Surface* screen) {
         if (SDL_Surface* backdrop = CurrentBackdrop()) {
-            SDL_BlitSurface(backdrop, nullptr, screen, nullptr);
+            CopyBackdrop(backdrop, screen);
         } else {
             DrawStillLayers();
         }
