@@ -1,5 +1,6 @@
 #include "map/MapFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -208,6 +209,21 @@ bool FillTemporary(int fd, const std::string& text, mode_t mode) {
     return ok && closed;
 }
 
+const char TemporaryPrefix[] = ".torq-save-";
+
+// A save killed between creating its temporary and the rename leaves the
+// temporary behind; each save clears them first, so they cannot pile up.
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = readdir(d)) {
+        if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) == 0) {
+            unlinkat(dirfd(d), entry->d_name, 0);
+        }
+    }
+    closedir(d);
+}
+
 // The map is already in place once renamed; a directory that cannot be synced
 // (some file systems refuse) only weakens how well the rename survives a crash.
 void SyncDirectory(const std::string& dir) {
@@ -257,8 +273,9 @@ bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
     std::ostringstream text;
     WriteMapFile(text, map);
+    RemoveStaleTemporaries(DirectoryOf(path));
     // A fixed short name, so that a long map name cannot make it too long.
-    std::string temporary = DirectoryOf(path) + "/.torq-save-XXXXXX";
+    std::string temporary = DirectoryOf(path) + "/" + TemporaryPrefix + "XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         reason = Reason(errno);

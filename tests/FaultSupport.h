@@ -1,0 +1,34 @@
+// Support for the fault tests: the real editor started in a temporary working
+// directory (shipped images, an engine.cfg of the test's choosing, dummy
+// video), and small file helpers for checking that nothing was lost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/TestScreen.h"
+
+// The shipped engine.cfg's settings, with maps in ./maps.
+extern const char* const PlainConfig;
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+// The names in a directory, sorted; hidden ones included.
+std::vector<std::string> EntriesIn(const std::string& dir);
+
+// A temporary working directory holding the shipped images; start() runs the
+// application's init there the way the entry does, and the fixture stops it.
+class EditorTest : public TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes engine.cfg and runs the application's init; a StartupFailure
+    // propagates, leaving the managers for TearDown to destroy.
+    void start(const std::string& configText = PlainConfig);
+    // Pushes a mouse event (type SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or UP).
+    static bool pushMouse(int type, int x, int y, int button = 0);
+    // A left click at (x, y): motion, press, release, handled in one frame.
+    void click(int x, int y);
+    // One frame as the entry runs it, less its 17 ms sleep.
+    static void frame();
+};
