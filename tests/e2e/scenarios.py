@@ -258,19 +258,7 @@ STARTUP_FAILURES = [
      {"full_screen": "1", "h_res": "4000", "v_res": "4000"}, None, False, "4000x4000"),
 ] + [("missing images/%s" % name, {}, name, False, name)
      for name in ("tiles.bmp", "bigtiles.bmp", "editortiles.bmp", "background.bmp",
-                  "quitbutton.bmp", "Font2.bmp")]
-
-
-def ExitAtStart(editor, what):
-    """The exit status of an editor that should not get going. The font is read
-    when the first text is drawn, so a window that does open gets the pointer
-    over the map, where the readout needs the font."""
-    try:
-        return editor.waitExit("starting with %s" % what, timeout=3)
-    except Failure:
-        editor.waitForWindow()
-        editor.move(100, 100)
-        return editor.waitExit("starting with %s and moving the pointer over the map" % what)
+                  "quitbutton.bmp")]
 
 
 @ScenarioNamed("startup_failures")
@@ -283,7 +271,7 @@ def StartupFailures(t):
             os.remove(os.path.join(work.path, "images", image))
         editor = t.startFailing(None if noDisplay else server, work)
         try:
-            code = ExitAtStart(editor, what)
+            code = editor.waitExit("starting with %s" % what)
         except Failure as failure:
             problems.append(str(failure))
             continue
@@ -294,8 +282,28 @@ def StartupFailures(t):
             problems.append("%s: standard error is not one 'Torq: ' line: %r" % (what, lines))
         elif clue.lower() not in lines[0].lower():
             problems.append("%s: the message %r does not name %r" % (what, lines[0], clue))
+    problems += MissingFont(t, server)
     if problems:
         raise Failure("start-up failures as a user meets them:\n  " + "\n  ".join(problems))
+
+
+def MissingFont(t, server):
+    """The font is read when the first text is drawn; without it the editor goes
+    on without text, and says so once."""
+    work = t.workDir()
+    os.remove(os.path.join(work.path, "images", "Font2.bmp"))
+    editor = t.start(server, work)
+    d = Designer(editor)
+    d.move(100, 100)
+    PaintSome(d)
+    d.save()
+    editor.key("Escape")
+    code = editor.waitExit("Escape without a font")
+    expected = ["Could not load images/Font2.bmp: no such file", "Saved maps/village"]
+    if code != 0 or editor.stderr().splitlines() != expected:
+        return ["missing images/Font2.bmp: exit status %d and standard error %r, not 0 and %r"
+                % (code, editor.stderr().splitlines(), expected)]
+    return []
 
 
 def OpenGLSession(t, server, useOpenGL):
