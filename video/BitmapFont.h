@@ -14,7 +14,8 @@ struct BitmapFont {
 
 extern BitmapFont bitmapFont;
 
-// Loads the font image from this path instead of images/Font2.bmp (tests).
+// Loads the font image from this path instead of images/Font2.bmp (tests);
+// null restores the default.
 void SetFontPathForTesting(const char* path);
 // Forgets the loaded font, so the next text loads it again.
 void ResetBitmapFontForTesting();

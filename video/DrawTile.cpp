@@ -1,3 +1,28 @@
-// placeholder
 #include "video/DrawTile.h"
-void DrawTile(int, int, int) {}
+
+#include <SDL.h>
+
+#include "editor/ScreenManager.h"
+#include "engine/Registry.h"
+#include "video/VideoManager.h"
+
+namespace {
+const int TileSize = 8;
+const int TilesPerRow = 8;
+}  // namespace
+
+bool FitsRectPosition(long long value) { return value >= -32768 && value <= 32767; }
+
+void DrawTile(int n, int x, int y) {
+    // Tile numbers come from map files unchecked: the rectangle is worked out
+    // wide, so a number far beyond the sheet cannot wrap onto a real tile.
+    const long long top = static_cast<long long>(TileSize) * (n / TilesPerRow);
+    if (n < 0 || !tileSheet || top >= tileSheet->h || !FitsRectPosition(top) ||
+        !FitsRectPosition(x) || !FitsRectPosition(y)) {
+        return;
+    }
+    SDL_Rect source = {static_cast<Sint16>(TileSize * (n % TilesPerRow)), static_cast<Sint16>(top),
+                       TileSize, TileSize};
+    SDL_Rect destination = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_UpperBlit(tileSheet, &source, videoManager->screen, &destination);
+}

@@ -1,15 +1,174 @@
-// placeholder
 #include "video/LoadImage.h"
+
 #include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "platform/NativePath.h"
 #include "video/VideoManager.h"
-#include "engine/Registry.h"
-SDL_Surface* LoadImage(const char* path, bool magentaKey) {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(NativePath(path).c_str(), "rb"), 1);
-    if (!loaded) throw StartupFailure(std::string("Could not load ") + NativePath(path) + ": " + SDL_GetError());
+
+namespace {
+const std::size_t FileHeaderSize = 14;
+const std::uint32_t CoreHeaderSize = 12;  // the OS/2 header, with 16-bit dimensions
+const std::uint32_t InfoHeaderSize = 40;  // the least SDL reads of any other header
+const std::int64_t MaxSide = 16384;
+const std::uint32_t Uncompressed = 0;
+const std::uint32_t BitFields = 3;
+
+std::uint32_t ReadLE(const unsigned char* p, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+    return value;
+}
+
+struct BmpHeader {
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // negative for a top-down image, which SDL reads too
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = Uncompressed;
+};
+
+// Reads the start of the file; false with the reason when it cannot.
+bool ReadHeaderBytes(const std::string& path, unsigned char* bytes, std::size_t wanted,
+                     std::size_t& got, std::string& reason) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = errno ? std::strerror(errno) : "cannot be opened";
+        return false;
+    }
+    got = std::fread(bytes, 1, wanted, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) reason = "read failed";
+    return !failed;
+}
+
+bool ParseHeader(const unsigned char* bytes, std::size_t got, std::uintmax_t fileSize,
+                 BmpHeader& header, std::string& reason) {
+    if (got < FileHeaderSize + 4) {
+        reason = "file is too short for a BMP header";
+        return false;
+    }
+    if (bytes[0] != 'B' || bytes[1] != 'M') {
+        reason = "not a BMP file";
+        return false;
+    }
+    header.pixelOffset = ReadLE(bytes + 10, 4);
+    header.headerSize = ReadLE(bytes + 14, 4);
+    if (header.headerSize != CoreHeaderSize && header.headerSize < InfoHeaderSize) {
+        reason = "unsupported BMP header size " + std::to_string(header.headerSize);
+        return false;
+    }
+    const std::size_t read = FileHeaderSize + std::min(header.headerSize, InfoHeaderSize);
+    if (fileSize < FileHeaderSize + header.headerSize || got < read) {
+        reason = "file is too short for a BMP header";
+        return false;
+    }
+    const unsigned char* info = bytes + FileHeaderSize;
+    if (header.headerSize == CoreHeaderSize) {
+        header.width = ReadLE(info + 4, 2);
+        header.height = ReadLE(info + 6, 2);
+        header.bitsPerPixel = ReadLE(info + 10, 2);
+    } else {
+        header.width = static_cast<std::int32_t>(ReadLE(info + 4, 4));
+        header.height = static_cast<std::int32_t>(ReadLE(info + 8, 4));
+        header.bitsPerPixel = ReadLE(info + 14, 2);
+        header.compression = ReadLE(info + 16, 4);
+    }
+    return true;
+}
+
+// SDL allocates the surface from the header's dimensions before it reads a
+// single pixel, so they are checked against sane sizes and the file's length.
+bool CheckImageShape(const BmpHeader& header, std::uintmax_t fileSize, std::string& reason) {
+    const std::int64_t rows = header.height < 0 ? -header.height : header.height;
+    if (header.width <= 0 || header.width > MaxSide || rows == 0 || rows > MaxSide) {
+        reason = "image size " + std::to_string(header.width) + "x" +
+                 std::to_string(header.height) + " is out of range";
+        return false;
+    }
+    switch (header.bitsPerPixel) {
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
+        default:
+            reason = "unsupported bits per pixel " + std::to_string(header.bitsPerPixel);
+            return false;
+    }
+    // SDL refuses compressed images itself, after reading no pixels.
+    if (header.compression != Uncompressed && header.compression != BitFields) return true;
+    const std::int64_t rowBytes = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+    if (static_cast<std::uintmax_t>(header.pixelOffset + rowBytes * rows) > fileSize) {
+        reason = "file is too short for its pixel data";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(nativePath, error);
+    if (status.type() == fs::file_type::not_found) {
+        reason = "no such file";
+        return false;
+    }
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    if (status.type() != fs::file_type::regular) {
+        reason = "not a regular file";
+        return false;
+    }
+    const std::uintmax_t fileSize = fs::file_size(nativePath, error);
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    unsigned char bytes[FileHeaderSize + InfoHeaderSize] = {};
+    std::size_t got = 0;
+    BmpHeader header;
+    return ReadHeaderBytes(nativePath, bytes, sizeof bytes, got, reason) &&
+           ParseHeader(bytes, got, fileSize, header, reason) &&
+           CheckImageShape(header, fileSize, reason);
+}
+
+SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
+    if (!CheckBmpFile(nativePath, reason)) return nullptr;
+    SDL_RWops* stream = SDL_RWFromFile(nativePath.c_str(), "rb");
+    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!loaded) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
     SDL_Surface* converted = SDL_ConvertSurface(loaded, videoManager->screen->format, 0);
     SDL_FreeSurface(loaded);
-    if (magentaKey) SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(videoManager->screen->format, 255, 0, 255));
+    if (!converted) reason = SDL_GetError();
     return converted;
+}
+
+SDL_Surface* LoadImage(const char* path, bool magentaKey) {
+    const std::string nativePath = NativePath(path);
+    std::string reason;
+    SDL_Surface* image = LoadConvertedBmp(nativePath, reason);
+    if (!image) throw StartupFailure("Could not load " + nativePath + ": " + reason);
+    if (magentaKey) {
+        SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
+    }
+    return image;
 }

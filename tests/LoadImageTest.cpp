@@ -1,0 +1,147 @@
+// The image loader: broken files are refused with a reason before SDL reads
+// them, and good ones arrive in the screen's format, keyed when asked.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/StartupFailure.h"
+#include "tests/TestScreen.h"
+#include "video/LoadImage.h"
+
+namespace {
+const std::uint32_t Magenta = 0xFF00FF;
+
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void PutLE32(std::vector<char>& bytes, std::size_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);  // the test machine is little-endian
+}
+
+// A 24-bit 4 x 3 BMP written by SDL: red top-left pixel, magenta top-right, the rest blue.
+std::vector<char> GoodBmp() {
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    SDL_FillRect(image, nullptr, 0x0000FF);
+    PutPixel(image, 0, 0, 0xFF0000);
+    PutPixel(image, 3, 0, Magenta);
+    SDL_SaveBMP(image, "good.bmp");
+    SDL_FreeSurface(image);
+    return ReadBytes("good.bmp");
+}
+
+std::string LoadFailure(const char* path) {
+    try {
+        SDL_Surface* image = LoadImage(path, false);
+        SDL_FreeSurface(image);
+    } catch (const StartupFailure& failure) {
+        return failure.what();
+    }
+    return "loaded";
+}
+
+using LoadImageTest = ScreenTest;
+
+TEST_F(LoadImageTest, BrokenFilesAreRefusedWithTheFileAndTheReason) {
+    const std::vector<char> good = GoodBmp();
+    std::filesystem::create_directory("images");
+    std::filesystem::create_directory("images/folder.bmp");
+    struct Case {
+        const char* name;
+        std::vector<char> bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"empty", {}, "file is too short for a BMP header"},
+        {"header-cut", std::vector<char>(good.begin(), good.begin() + 30),
+         "file is too short for a BMP header"},
+        {"size-field-cut", std::vector<char>(good.begin(), good.begin() + 16),
+         "file is too short for a BMP header"},
+        {"magic", good, "not a BMP file"},
+        {"zero-width", good, "image size 0x3 is out of range"},
+        {"huge-height", good, "image size 4x20000 is out of range"},
+        {"huge-top-down", good, "image size 4x-16385 is out of range"},
+        {"header-size", good, "unsupported BMP header size 20"},
+        {"pixels-cut", std::vector<char>(good.begin(), good.end() - 1),
+         "file is too short for its pixel data"},
+        {"bits", good, "unsupported bits per pixel 7"},
+    };
+    cases[3].bytes[0] = 'P';
+    PutLE32(cases[4].bytes, 18, 0);
+    PutLE32(cases[5].bytes, 22, 20000);
+    PutLE32(cases[6].bytes, 22, -16385);
+    PutLE32(cases[7].bytes, 14, 20);
+    cases[9].bytes[28] = 7;
+    for (const Case& c : cases) {
+        WriteBytes(std::string("images/") + c.name + ".bmp", c.bytes);
+        EXPECT_EQ(LoadFailure((std::string("images\\") + c.name + ".bmp").c_str()),
+                  std::string("Could not load images/") + c.name + ".bmp: " + c.reason);
+    }
+    EXPECT_EQ(LoadFailure("images\\missing.bmp"),
+              "Could not load images/missing.bmp: no such file");
+    EXPECT_EQ(LoadFailure("images\\folder.bmp"),
+              "Could not load images/folder.bmp: not a regular file");
+}
+
+TEST_F(LoadImageTest, GoodBmpArrivesInTheScreenFormatKeyedOnlyWhenAsked) {
+    GoodBmp();
+    for (bool keyed : {false, true}) {
+        SDL_Surface* image = LoadImage("good.bmp", keyed);
+        ASSERT_NE(image, nullptr);
+        const SDL_PixelFormat* f = image->format;
+        const SDL_PixelFormat* s = screen()->format;
+        EXPECT_EQ(f->BitsPerPixel, s->BitsPerPixel);
+        EXPECT_EQ((std::vector<Uint32>{f->Rmask, f->Gmask, f->Bmask}),
+                  (std::vector<Uint32>{s->Rmask, s->Gmask, s->Bmask}));
+        EXPECT_EQ(::PixelAt(image, 0, 0), 0xFF0000u);
+        EXPECT_EQ(::PixelAt(image, 1, 2), 0x0000FFu);
+        EXPECT_EQ((image->flags & SDL_SRCCOLORKEY) != 0, keyed);
+        if (keyed) {
+            EXPECT_EQ(f->colorkey, SDL_MapRGB(s, 255, 0, 255));
+        }
+        SDL_FreeSurface(image);
+    }
+}
+
+TEST_F(LoadImageTest, TopDownBmpIsAcceptedTheRightWayUp) {
+    std::vector<char> bytes = GoodBmp();
+    // Rows stored top first: the former bottom row (blue) becomes the top.
+    PutLE32(bytes, 22, -3);
+    WriteBytes("top-down.bmp", bytes);
+    SDL_Surface* image = LoadImage("top-down.bmp", false);
+    EXPECT_EQ(image->h, 3);
+    EXPECT_EQ(::PixelAt(image, 0, 0), 0x0000FFu);
+    EXPECT_EQ(::PixelAt(image, 0, 2), 0xFF0000u);
+    SDL_FreeSurface(image);
+}
+
+class LoadImage16Test : public ScreenTest {
+protected:
+    void SetUp() override { StartScreen(16); }
+};
+
+TEST_F(LoadImage16Test, ConvertsToA16BitScreenAndKeysItsMagenta) {
+    GoodBmp();
+    SDL_Surface* image = LoadImage("good.bmp", true);
+    EXPECT_EQ(image->format->BitsPerPixel, 16);
+    EXPECT_EQ(image->format->colorkey, SDL_MapRGB(screen()->format, 255, 0, 255));
+    SDL_FillRect(screen(), nullptr, 0);
+    SDL_BlitSurface(image, nullptr, screen(), nullptr);
+    EXPECT_EQ(PixelAt(0, 0), 0xFF0000u);
+    EXPECT_EQ(PixelAt(3, 0), 0x000000u);  // magenta not drawn
+    SDL_FreeSurface(image);
+}
+}  // namespace
