@@ -53,7 +53,7 @@ void WriteFontImage() {
     SDL_FreeSurface(font);
 }
 
-class FontTest : public ScreenTest, public ::testing::WithParamInterface<int> {
+class BitmapFontTest : public ScreenTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         StartScreen(GetParam());
@@ -88,10 +88,10 @@ protected:
     }
 };
 
-class FontMeasureTest : public FontTest {};
-class FontDrawTest : public FontTest {};
+class BitmapFontMeasureTest : public BitmapFontTest {};
+class BitmapFontDrawTest : public BitmapFontTest {};
 
-TEST_P(FontMeasureTest, InkSpanOfEachCellIsFoundAtEveryDepth) {
+TEST_P(BitmapFontMeasureTest, InkSpanOfEachCellIsFoundAtEveryDepth) {
     DrawFontText("", 0, 0);  // the first text, even an empty one, loads and measures
     ASSERT_TRUE(bitmapFont.fontLoaded);
     ASSERT_NE(bitmapFont.fontSurface, nullptr);
@@ -106,9 +106,9 @@ TEST_P(FontMeasureTest, InkSpanOfEachCellIsFoundAtEveryDepth) {
     EXPECT_EQ(Row(0, 0, 20), std::string(21, '.'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, FontMeasureTest, ::testing::Values(8, 16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapFontMeasureTest, ::testing::Values(8, 16, 24, 32));
 
-TEST_P(FontDrawTest, GlyphsSitSideBySideWithOnePixelGaps) {
+TEST_P(BitmapFontDrawTest, GlyphsSitSideBySideWithOnePixelGaps) {
     struct Case {
         const char* text;
         const char* row;  // from x = 98, the text drawn at x = 100
@@ -134,18 +134,18 @@ TEST_P(FontDrawTest, GlyphsSitSideBySideWithOnePixelGaps) {
     }
 }
 
-TEST_P(FontDrawTest, TextIsClippedAtTheScreenEdgeAndOffRangePositionsDrawNothing) {
+TEST_P(BitmapFontDrawTest, TextIsClippedAtTheScreenEdgeAndOffRangePositionsDrawNothing) {
     DrawFontText("2", -2, 0);
     EXPECT_EQ(Row(0, 0, 3), "bbb.");
     DrawFontText("2", 65536 + 300, 300);  // would wrap to x = 300
     EXPECT_EQ(Row(300, 298, 306), ".........");
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, FontDrawTest, ::testing::Values(16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapFontDrawTest, ::testing::Values(16, 24, 32));
 
-using MissingFontTest = ScreenTest;
+using MissingBitmapFontTest = ScreenTest;
 
-TEST_F(MissingFontTest, IsReportedOnceAndNoTextIsDrawn) {
+TEST_F(MissingBitmapFontTest, IsReportedOnceAndNoTextIsDrawn) {
     ResetBitmapFontForTesting();
     SDL_FillRect(screen(), nullptr, 0);
     ::testing::internal::CaptureStderr();
