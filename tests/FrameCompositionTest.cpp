@@ -77,8 +77,8 @@ protected:
         objectListB.clear();
         ResetStatusLineForTesting();
     }
+    // The quit button stays listed: widgets live until the process ends.
     void TearDown() override {
-        widgetList.clear();
         taskList.clear();
         ScreenTest::TearDown();
     }
