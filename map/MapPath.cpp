@@ -33,6 +33,11 @@ bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::stri
         why = refusal;
         return false;
     }
+    // The directory comes from engine.cfg, which may hold NUL bytes as well.
+    if (mapsDir.find('\0') != std::string::npos) {
+        why = "the maps directory holds a NUL character";
+        return false;
+    }
     std::string built = mapsDir.empty() ? DefaultMapsDirectory : mapsDir;
     if (built.back() != Separator) built += Separator;
     built += name;

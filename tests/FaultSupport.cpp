@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "config/RunLog.h"
 #include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
@@ -47,6 +48,7 @@ void EditorTest::SetUp() {
     objectListA.clear();
     objectListB.clear();
     ResetStatusLineForTesting();
+    ResetRunLogForTesting();
 }
 
 void EditorTest::TearDown() {
