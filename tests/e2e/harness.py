@@ -7,6 +7,7 @@ whatever happens. Only the Python standard library and command-line tools
 (Xvfb, xdotool, ImageMagick) are used.
 """
 
+import ctypes
 import os
 import select
 import shutil
@@ -55,6 +56,13 @@ def Run(args, env=None, timeout=20):
     return result
 
 
+def DieWithParent():
+    """Run in a child before exec: the kernel kills it if the harness dies, even
+    by SIGKILL (as when a test run times out), so no Xvfb or editor is left."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def KillGroup(process):
     """Kills a process started in its own session, with all its children."""
     if process.poll() is None:
@@ -80,7 +88,8 @@ class XServer:
              # Without it the server resets whenever its last client leaves:
              # the pointer jumps to the middle and a new client can be refused.
              "-noreset"],
-            pass_fds=(writeEnd,), stdout=self.log, stderr=self.log, start_new_session=True)
+            pass_fds=(writeEnd,), stdout=self.log, stderr=self.log, start_new_session=True,
+            preexec_fn=DieWithParent)
         os.close(writeEnd)
         try:
             self.display = ":" + self._readDisplay(readEnd)
@@ -169,7 +178,7 @@ class Editor:
                 open(os.path.join(scenario.folder, self.label + ".stdout"), "w") as out:
             self.process = subprocess.Popen([scenario.editorPath], cwd=workDir.path,
                                             env=environment, stdout=out, stderr=err,
-                                            start_new_session=True)
+                                            start_new_session=True, preexec_fn=DieWithParent)
         scenario.editors.append(self)
         self.pointer = None
         self.window = None

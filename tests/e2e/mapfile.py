@@ -48,12 +48,12 @@ def Describe(data, offset):
     return line, offset - start + 1, data[start:end]
 
 
-def Where(line):
-    """What a line of the file holds, for the reader of a failure."""
+def Where(line, column, text):
+    """What a place in the file holds, for the reader of a failure."""
     if line == 1:
         return "the size line"
     if line <= SIZE + 1:
-        return "grid column x = %d" % (line - 2)
+        return "the grid, cell x = %d, y = %d" % (line - 2, text[:column - 1].count(b" "))
     return "the object sections"
 
 
@@ -66,5 +66,6 @@ def ExpectMapFile(path, actual, expected):
     _, _, wanted = Describe(expected, offset)
     raise Failure("map file %s: %d bytes, expected %d; first difference at byte offset %d "
                   "(line %d, column %d, in %s):\n  saved:    %r\n  expected: %r"
-                  % (path, len(actual), len(expected), offset, line, column, Where(line),
+                  % (path, len(actual), len(expected), offset, line, column,
+                     Where(line, column, wanted),
                      got[:120], wanted[:120]))

@@ -4,6 +4,7 @@ It prints what a user would have seen go wrong and where its screenshots are."""
 
 import argparse
 import os
+import signal
 import sys
 import time
 import traceback
@@ -466,6 +467,9 @@ def Main():
     args = parser.parse_args()
 
     from harness import Scenario
+    # A run that is stopped still cleans up after itself.
+    for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.close_window)]
     scenario = Scenario(args.name, *paths)
     try:
