@@ -13,6 +13,7 @@
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "map/MapObject.h"
+#include "video/BitmapFont.h"
 #include "video/StatusLine.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,7 @@ void EditorTest::SetUp() {
     objectListB.clear();
     ResetStatusLineForTesting();
     ResetRunLogForTesting();
+    ResetBitmapFontForTesting();
 }
 
 void EditorTest::TearDown() {
