@@ -45,6 +45,9 @@ MAP_AREA = Rect("map area", 8, 8, 512, 512)
 READOUT = Rect("cell readout", 250, 524, 150, 24)
 STATUS_LINE = Rect("status line", 0, 546, 740, 24)
 WINDOW = Rect("window", 0, 0, 800, 600)
+# The rows the font's glyphs cover in the readout and in the status line.
+READOUT_TEXT = Rect("cell readout text", 256, 530, 150, 16)
+STATUS_TEXT = Rect("status line text", 0, 550, 740, 16)
 
 
 def Run(args, env=None, timeout=20):
@@ -344,6 +347,29 @@ def ExpectDifferent(shotA, shotB, rect, folder, why):
     if not count:
         raise Failure("%s: the %s looks the same in %s and %s" % (why, rect, shotA, shotB))
     return count
+
+
+def InkOf(shot, rect, folder, tag):
+    """The rect of a screenshot cut down to what differs from its border colour."""
+    path = os.path.join(folder, "%s-%s.png" % (os.path.basename(shot)[:-4], tag))
+    Run(["convert", shot, "-crop", rect.geometry(), "+repage", "-trim", "+repage", path])
+    return path
+
+
+def Shows(shot, rect, pieceShot, pieceRect, folder):
+    """Whether the ink in pieceRect of pieceShot appears, pixel for pixel, inside
+    rect of shot: the same text drawn by the same font at another place."""
+    piece = InkOf(pieceShot, pieceRect, folder, "ink")
+    width, height = map(int, Run(["identify", "-format", "%w %h", piece]).stdout.split())
+    if width < 4 or height < 4:
+        return False  # no text at all: a bare pixel of background would match anywhere
+    area = Crop(shot, rect, folder, "area")
+    result = subprocess.run(["compare", "-metric", "AE", "-subimage-search", area, piece,
+                             "null:"], capture_output=True, text=True)
+    os.remove(area)
+    if result.returncode > 1 and "too dissimilar" not in result.stderr:
+        raise Failure("compare failed: %s" % result.stderr.strip())
+    return result.returncode == 0 and result.stderr.split()[0] == "0"
 
 
 class Scenario:

@@ -10,8 +10,8 @@ import time
 import traceback
 
 from designer import CellPixel, Designer, SwatchPixel
-from harness import (MAP_AREA, READOUT, STATUS_LINE, WINDOW, Failure, Rect, ExpectDifferent,
-                     ExpectSame, DifferentPixels)
+from harness import (MAP_AREA, READOUT, READOUT_TEXT, STATUS_LINE, STATUS_TEXT, WINDOW, Failure,
+                     Rect, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
 from mapfile import MapModel, ExpectMapFile
 
 SCENARIOS = {}
@@ -165,7 +165,8 @@ def SaveQuitLoad(t):
 
 @ScenarioNamed("readout")
 def Readout(t):
-    editor = t.start(t.server(), t.workDir())
+    server = t.server()
+    editor = t.start(server, t.workDir())
     base = editor.screenshot("no-motion-yet")
     seen = {}
 
@@ -197,6 +198,29 @@ def Readout(t):
                    "the readout with the pointer off the map at (%d, %d)" % (x, y))
     editor.key("Escape")
     editor.expectExit(0, "Escape")
+    ReadoutText(t, server)
+
+
+def ReadoutText(t, server):
+    """The readout's text, read by the editor's own font: saving under the map
+    name "12, 40" puts "Saved maps/12, 40" in the status line, and the readout
+    over cell (12, 40) must be the same ink; over (40, 12) or (12, 41) it is not."""
+    cases = (("12, 40", (12, 40), ((40, 12), (12, 41), (13, 40))),
+             ("0, 0 63, 63", (0, 0), ()), ("0, 0 63, 63", (63, 63), ((63, 62),)))
+    for name, cell, others in cases:
+        editor = t.start(server, t.workDir({"mapname": name}))
+        d = Designer(editor)
+        ExpectMessages(d.save(), ["Saved maps/" + name], "saving under the name %r" % name)
+        status = editor.screenshot("status")
+        for shown, other in [(True, cell)] + [(False, c) for c in others]:
+            d.move(*CellPixel(*other))
+            shot = editor.screenshot("readout-%d-%d" % other)
+            if Shows(status, STATUS_TEXT, shot, READOUT_TEXT, t.folder) != shown:
+                raise Failure("over cell %s the readout %s the text %r of the status line "
+                              "(%s against %s)" % (other, "lacks" if shown else "shows", name,
+                                                   shot, status))
+        editor.key("Escape")
+        editor.expectExit(0, "Escape")
 
 
 @ScenarioNamed("quit_button")
