@@ -97,10 +97,14 @@ void MapManager::loadMap(const char* name) {
         ShowStatus("Could not load " + path + ": " + reason);
         return;
     }
-    for (int x = 0; x < MapSize; ++x) {
-        for (int y = 0; y < MapSize; ++y) grid[x][y].tile = contents->tiles[x][y];
-    }
-    objectListA = std::move(contents->objectsA);
-    objectListB = std::move(contents->objectsB);
+    replaceMap(*contents);
     ShowStatus("Loaded " + path);
+}
+
+void MapManager::replaceMap(const MapContents& contents) {
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) grid[x][y].tile = contents.tiles[x][y];
+    }
+    objectListA = contents.objectsA;
+    objectListB = contents.objectsB;
 }

@@ -7,6 +7,8 @@
 
 #include "engine/Manager.h"
 
+struct MapContents;
+
 constexpr int MapSize = 64;
 constexpr int MapOrigin = 8;
 constexpr int InitialTile = 16;
@@ -36,6 +38,9 @@ public:
     // Replaces the grid and both lists with the file's, only when the whole
     // file is good; reports the outcome on the status line.
     void loadMap(const char* name);
+    // Puts a map that was read in place: the grid's tiles and both lists.
+    // Each cell's second member and selectedTile stay as they are.
+    void replaceMap(const MapContents& contents);
 
     TileDef tileDefs[16];
     MapCell grid[MapSize][MapSize];

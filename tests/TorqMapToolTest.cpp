@@ -1,0 +1,312 @@
+// The torq-map tool, run as a program: check on good and broken maps, render
+// compared pixel for pixel with the map area of the editor's composed frame,
+// PNG and BMP outputs read back, and wrong arguments.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/InputManager.h"
+#include "editor/ScreenManager.h"
+#include "engine/Registry.h"
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "tests/TestScreen.h"
+#include "video/FrameComposition.h"
+#include "video/LoadImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string SampleMap = TORQ_SOURCE_DIR "/sample-maps/village";
+const std::string ExampleMap = TORQ_SOURCE_DIR "/tests/data/maps/example";
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string ShellQuoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs torq-map in the working directory with its outputs captured.
+ToolRun RunTool(const std::vector<std::string>& args) {
+    std::string command = ShellQuoted(TORQ_MAP_PATH);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    command += " >tool-stdout.txt 2>tool-stderr.txt";
+    const int raw = std::system(command.c_str());
+    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes("tool-stdout.txt"),
+                ReadBytes("tool-stderr.txt")};
+    fs::remove("tool-stdout.txt");
+    fs::remove("tool-stderr.txt");
+    return run;
+}
+
+// An image as 0xRRGGBB values, rows top to bottom.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t{1} * y * width + x]; }
+};
+
+Picture ReadBmp(const std::string& path) {
+    Picture picture;
+    SDL_Surface* image = SDL_LoadBMP(path.c_str());
+    if (!image) {
+        ADD_FAILURE() << path << ": " << SDL_GetError();
+        return picture;
+    }
+    picture.width = image->w;
+    picture.height = image->h;
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) picture.pixels.push_back(PixelAt(image, x, y));
+    }
+    SDL_FreeSurface(image);
+    return picture;
+}
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return picture;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << path << ": " << image.message;
+        return picture;
+    }
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        picture.pixels.push_back(std::uint32_t(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    }
+    return picture;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The tool's captured outputs land in a temporary working directory.
+class TorqMapTest : public TempDirTest {};
+
+TEST_F(TorqMapTest, CheckReportsEachFileAndFailsWhenOneIsBad) {
+    const std::string broken = dir + "/broken";
+    std::string text = ReadBytes(ExampleMap);
+    text.replace(text.find("3 10 20"), 7, "3 ten 20");
+    WriteBytes(broken, text);
+
+    ToolRun run = RunTool({"check", SampleMap, ExampleMap});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, SampleMap + ": ok (46 objects of kind A, 14 of kind B)\n" + ExampleMap +
+                           ": ok (1 object of kind A, 1 of kind B)\n");
+
+    run = RunTool({"check", ExampleMap, broken, dir + "/missing", dir});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, ExampleMap + ": ok (1 object of kind A, 1 of kind B)\n" + broken +
+                           ": line 66: expected an integer, found \"ten\"\n" + dir +
+                           "/missing: No such file or directory\n" + dir + ": Is a directory\n");
+
+    run = RunTool({"check", "--quiet", SampleMap, broken});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, broken + ": line 66: expected an integer, found \"ten\"\n");
+    run = RunTool({"check", "--quiet", SampleMap});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+struct WrongArguments {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
+    const WrongArguments cases[] = {
+        {{}, "torq-map: no command given"},
+        {{"draw", "a"}, "torq-map: unknown command draw"},
+        {{"check"}, "torq-map: check needs at least one FILE"},
+        {{"check", "--loud", "a"}, "torq-map: unknown option --loud"},
+        {{"render", "a"}, "torq-map: render needs FILE and OUT"},
+        {{"render", "a", "b.png", "c"}, "torq-map: render needs FILE and OUT"},
+        {{"render", "a", "b.jpg"}, "torq-map: OUT must end in .png or .bmp: b.jpg"},
+        {{"render", "a", "b.png", "--scale", "0"},
+         "torq-map: --scale takes a whole number from 1 to 8, not \"0\""},
+        {{"render", "a", "b.png", "--scale", "9"},
+         "torq-map: --scale takes a whole number from 1 to 8, not \"9\""},
+        {{"render", "a", "b.png", "--scale", "2x"},
+         "torq-map: --scale takes a whole number from 1 to 8, not \"2x\""},
+        {{"render", "a", "b.png", "--images"}, "torq-map: --images needs a value"},
+        {{"render", "a", "b.png", "--fast"}, "torq-map: unknown option --fast"},
+    };
+    for (const WrongArguments& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+        EXPECT_NE(run.err.find("\nusage: torq-map "), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
+}
+
+TEST_F(TorqMapTest, HelpPrintsTheUsageOfEachCommand) {
+    struct Help {
+        std::vector<std::string> args;
+        const char* start;
+    };
+    const Help helps[] = {
+        {{"--help"}, "usage: torq-map check [--quiet] FILE...\n       torq-map render"},
+        {{"-h"}, "usage: torq-map check [--quiet] FILE...\n       torq-map render"},
+        {{"check", "--help"}, "usage: torq-map check [--quiet] FILE...\nReads"},
+        {{"render", "--help"}, "usage: torq-map render FILE OUT [--images DIR]"},
+        {{"render", "a", "--scale", "0", "--help"}, "usage: torq-map render FILE OUT"},
+    };
+    for (const Help& help : helps) {
+        SCOPED_TRACE(help.args.back());
+        const ToolRun run = RunTool(help.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind(help.start, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// The editor's own frame, composed with the shipped images, is what the
+// rendered map must equal.
+class TorqMapRenderTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        CopyShippedImages(dir);
+        inputManager = new InputManager;
+        mapManager = new MapManager;
+        inputManager->init("engine.cfg");
+        mapManager->init("engine.cfg");
+        // The screen manager's images; its quit button lies outside the map area.
+        LoadTileSheets();
+        backgroundImage = LoadImage("images\\background.bmp", false);
+
+        // The sample map, with cells and objects that fall off the tile sheet,
+        // so that the background shows through the map area.
+        auto map = std::make_unique<MapContents>();
+        std::string reason;
+        ASSERT_TRUE(LoadMapFile(SampleMap, *map, reason)) << reason;
+        map->tiles[0][0] = -1;
+        map->tiles[10][40] = 999;
+        map->objectsA.push_back({500, 20, 20});
+        std::ofstream out("test-map", std::ios::binary);
+        WriteMapFile(out, *map);
+        out.close();
+        mapManager->replaceMap(*map);
+    }
+    // The map area of the frame the editor composes now.
+    Picture ComposedMapArea() {
+        Picture picture;
+        EXPECT_TRUE(ComposeFrame());
+        picture.width = picture.height = 512;
+        for (int y = 0; y < 512; ++y) {
+            for (int x = 0; x < 512; ++x) picture.pixels.push_back(PixelAt(8 + x, 8 + y));
+        }
+        return picture;
+    }
+
+    static void ExpectSame(const Picture& image, const Picture& expected, int scale = 1) {
+        ASSERT_EQ(image.width, 512 * scale);
+        ASSERT_EQ(image.height, 512 * scale);
+        int differing = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if (image.at(x, y) != expected.at(x / scale, y / scale) && differing++ == 0) {
+                    ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+};
+
+TEST_F(TorqMapRenderTest, PngAndBmpEqualTheMapAreaOfTheComposedFrame) {
+    const Picture composed = ComposedMapArea();
+    EXPECT_EQ(composed.at(0, 0), ::PixelAt(backgroundImage, 8, 8)) << "background shows";
+    EXPECT_EQ(composed.at(80, 320), ::PixelAt(backgroundImage, 88, 328)) << "background shows";
+    EXPECT_NE(composed.at(8, 0), ::PixelAt(backgroundImage, 16, 8)) << "terrain is drawn";
+
+    ToolRun run = RunTool({"render", "test-map", "map.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    ExpectSame(ReadPng("map.png"), composed);
+
+    run = RunTool({"render", "test-map", "map.BMP"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSame(ReadBmp("map.BMP"), composed);
+
+    run = RunTool({"render", "--scale", "3", "test-map", "big.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSame(ReadPng("big.png"), composed, 3);
+}
+
+TEST_F(TorqMapRenderTest, NoObjectsDrawsBackgroundAndTerrainOnly) {
+    const Picture withObjects = ComposedMapArea();
+    objectListA.clear();
+    objectListB.clear();
+    const Picture terrain = ComposedMapArea();
+    ASSERT_NE(withObjects.pixels, terrain.pixels);
+
+    const ToolRun run = RunTool({"render", "test-map", "terrain.bmp", "--no-objects"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSame(ReadBmp("terrain.bmp"), terrain);
+}
+
+TEST_F(TorqMapRenderTest, ImagesComeFromTheNamedFolder) {
+    const Picture composed = ComposedMapArea();
+    fs::rename("images", "art");
+    ToolRun run = RunTool({"render", "test-map", "map.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("torq-map: Could not load images/tiles.bmp: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists("map.png"));
+
+    run = RunTool({"render", "test-map", "map.png", "--images", dir + "/art"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSame(ReadPng("map.png"), composed);
+}
+
+TEST_F(TorqMapRenderTest, ABadMapOrAnUnwritableOutputFailsNamingTheFile) {
+    WriteBytes("short-map", "64\r\n16 16\r\n");
+    ToolRun run = RunTool({"render", "short-map", "map.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "torq-map: short-map: line 3: the file ends in the grid, after 2 of 4096 tiles\n");
+    EXPECT_FALSE(fs::exists("map.png"));
+
+    run = RunTool({"render", "test-map", "no-such-folder/map.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "torq-map: no-such-folder/map.bmp: No such file or directory\n");
+}
+}  // namespace

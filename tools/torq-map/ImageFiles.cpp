@@ -1,0 +1,77 @@
+#include "tools/torq-map/ImageFiles.h"
+
+#include <SDL.h>
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+// Opens path, lets write fill it, and closes it; once the file was opened, a
+// failure removes what was written of it.
+bool WriteImageFile(const std::string& path, std::string& reason,
+                    const std::function<bool(std::FILE*, std::string&)>& write) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    bool ok = write(file, reason);
+    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
+        reason = std::strerror(errno ? errno : EIO);
+        ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+bool PngToFile(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb,
+               std::string& reason) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 3 * width, nullptr);
+    if (!written) reason = image.message;
+    png_image_free(&image);
+    return written;
+}
+
+bool BmpToFile(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb,
+               std::string& reason) {
+    // Bytes in memory are R, G, B whatever the machine's byte order.
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
+        const_cast<std::uint8_t*>(rgb.data()), width, height, 24, 3 * width,
+        little ? 0x0000FF : 0xFF0000, 0x00FF00, little ? 0xFF0000 : 0x0000FF, 0);
+    SDL_RWops* out = surface ? SDL_RWFromFP(file, 0) : nullptr;
+    const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
+    if (!saved) reason = SDL_GetError();
+    if (out) SDL_FreeRW(out);
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+              std::string& reason) {
+    return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
+        return PngToFile(file, width, height, rgb, why);
+    });
+}
+
+bool WriteBmp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+              std::string& reason) {
+    return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
+        return BmpToFile(file, width, height, rgb, why);
+    });
+}

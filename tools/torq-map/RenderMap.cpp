@@ -1,0 +1,116 @@
+#include "tools/torq-map/RenderMap.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "editor/ScreenManager.h"
+#include "engine/Registry.h"
+#include "engine/StartupFailure.h"
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "video/LoadImage.h"
+#include "video/VideoManager.h"
+
+namespace {
+// The editor's own window, so that the background lies exactly as it does there.
+const int ScreenWidth = 800;
+const int ScreenHeight = 600;
+
+std::string ImagePath(const std::string& dir, const char* name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' || dir.back() == '\\' ? dir + name : dir + "/" + name;
+}
+
+// SDL, the screen and the images that the editor's drawing reaches through
+// its program-wide pointers, for the length of one render.
+class HeadlessEditor {
+public:
+    ~HeadlessEditor() {
+        DestroyManagers();
+        if (tileSheet) SDL_FreeSurface(tileSheet);
+        if (backgroundImage) SDL_FreeSurface(backgroundImage);
+        tileSheet = nullptr;
+        backgroundImage = nullptr;
+        if (started) SDL_Quit();
+    }
+
+    bool open(const std::string& imagesDir, std::string& reason) {
+        // Headless whatever the environment says: no window is ever opened.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!started) return fail(reason, std::string("SDL cannot start: ") + SDL_GetError());
+        videoManager = new VideoManager;
+        videoManager->screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 32, SDL_SWSURFACE);
+        if (!videoManager->screen || videoManager->screen->format->BytesPerPixel != 4) {
+            return fail(reason, std::string("no 32-bit screen: ") + SDL_GetError());
+        }
+        try {
+            tileSheet = LoadImage(ImagePath(imagesDir, "tiles.bmp").c_str(), true);
+            backgroundImage = LoadImage(ImagePath(imagesDir, "background.bmp").c_str(), false);
+        } catch (const StartupFailure& failure) {
+            return fail(reason, failure.what());
+        }
+        mapManager = new MapManager;
+        mapManager->init("engine.cfg");
+        return true;
+    }
+
+    // The editor's first layers: black, the background, then the map.
+    void draw(const MapContents& map, bool objects) {
+        mapManager->replaceMap(map);
+        if (!objects) {
+            objectListA.clear();
+            objectListB.clear();
+        }
+        SDL_Surface* screen = videoManager->screen;
+        SDL_FillRect(screen, nullptr, 0);
+        SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
+        mapManager->draw();
+    }
+
+private:
+    static bool fail(std::string& reason, const std::string& why) {
+        reason = why;
+        return false;
+    }
+    bool started = false;
+};
+
+// The map area of the screen, each pixel repeated scale times both ways.
+void CopyMapArea(int scale, std::vector<std::uint8_t>& rgb) {
+    SDL_Surface* screen = videoManager->screen;
+    const std::size_t rowBytes = std::size_t{3} * RenderedSize * scale;
+    rgb.assign(rowBytes * RenderedSize * scale, 0);
+    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+    for (int y = 0; y < RenderedSize; ++y) {
+        const auto* source =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) +
+                                            (MapOrigin + y) * screen->pitch) +
+            MapOrigin;
+        std::uint8_t* row = &rgb[rowBytes * y * scale];
+        for (int x = 0; x < RenderedSize; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(source[x], screen->format, &r, &g, &b);
+            for (int i = 0; i < scale; ++i) {
+                std::uint8_t* p = row + 3 * (std::size_t{1} * x * scale + i);
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
+            }
+        }
+        for (int i = 1; i < scale; ++i) std::copy(row, row + rowBytes, row + rowBytes * i);
+    }
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+}
+}  // namespace
+
+bool RenderMap(const MapContents& map, const RenderOptions& options, std::vector<std::uint8_t>& rgb,
+               std::string& reason) {
+    HeadlessEditor editor;
+    if (!editor.open(options.imagesDir, reason)) return false;
+    editor.draw(map, options.objects);
+    CopyMapArea(options.scale, rgb);
+    return true;
+}

@@ -1,0 +1,175 @@
+// torq-map: checks map files and renders them as images, with the editor's
+// own map reader and drawing code, for build steps, web pages and reviews.
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "map/MapFile.h"
+#include "tools/torq-map/ImageFiles.h"
+#include "tools/torq-map/RenderMap.h"
+
+namespace {
+const char* const Usage =
+    "usage: torq-map check [--quiet] FILE...\n"
+    "       torq-map render FILE OUT [--images DIR] [--scale N] [--no-objects]\n"
+    "       torq-map [check | render] --help\n";
+
+const char* const CheckUsage =
+    "usage: torq-map check [--quiet] FILE...\n"
+    "Reads each map file as the editor does and prints one line per file:\n"
+    "  FILE: ok (N objects of kind A, M of kind B)   or   FILE: <what is wrong>\n"
+    "  --quiet   print only the files that are not good\n"
+    "Exit status: 0 when every file is good, 1 otherwise, 2 for a wrong argument.\n";
+
+const char* const RenderUsage =
+    "usage: torq-map render FILE OUT [--images DIR] [--scale N] [--no-objects]\n"
+    "Draws the map as the editor's map area shows it, 512 x 512 pixels, and\n"
+    "writes it to OUT as PNG (OUT ends in .png) or BMP (OUT ends in .bmp).\n"
+    "  --images DIR   the folder with tiles.bmp and background.bmp (default: images)\n"
+    "  --scale N      repeat every pixel N x N times, N from 1 to 8 (default: 1)\n"
+    "  --no-objects   draw the background and the terrain only\n"
+    "Exit status: 0 when OUT is written, 1 when the map or an image cannot be\n"
+    "read or OUT cannot be written, 2 for a wrong argument.\n";
+
+const int ExitWrongArgument = 2;
+const int MaxScale = 8;
+
+int WrongArgument(const std::string& why, const char* usage) {
+    std::fprintf(stderr, "torq-map: %s\n%s", why.c_str(), usage);
+    return ExitWrongArgument;
+}
+
+int Help(const char* usage) {
+    std::fputs(usage, stdout);
+    return 0;
+}
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+std::string Objects(std::size_t count, const char* what) {
+    return std::to_string(count) + (count == 1 ? " object" : " objects") + what;
+}
+
+int Check(const std::vector<std::string>& args) {
+    bool quiet = false;
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg == "--help") return Help(CheckUsage);
+        if (arg == "--quiet")
+            quiet = true;
+        else if (IsOption(arg))
+            return WrongArgument("unknown option " + arg, CheckUsage);
+        else
+            files.push_back(arg);
+    }
+    if (files.empty()) return WrongArgument("check needs at least one FILE", CheckUsage);
+    bool allGood = true;
+    auto map = std::make_unique<MapContents>();
+    for (const std::string& file : files) {
+        std::string reason;
+        if (!LoadMapFile(file, *map, reason)) {
+            allGood = false;
+            std::printf("%s: %s\n", file.c_str(), reason.c_str());
+        } else if (!quiet) {
+            std::printf("%s: ok (%s, %zu of kind B)\n", file.c_str(),
+                        Objects(map->objectsA.size(), " of kind A").c_str(), map->objectsB.size());
+        }
+    }
+    return allGood ? 0 : 1;
+}
+
+bool EndsWith(const std::string& text, const char* ending) {
+    const std::string tail(ending);
+    if (text.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const char c = text[text.size() - tail.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[i]) return false;
+    }
+    return true;
+}
+
+bool ParseScale(const std::string& text, int& scale) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, scale);
+    return result.ec == std::errc() && result.ptr == end && 1 <= scale && scale <= MaxScale;
+}
+
+struct RenderRequest {
+    std::string map;
+    std::string out;
+    RenderOptions options;
+};
+
+// Fills request from the arguments; otherwise the text of what is wrong.
+std::string ParseRender(const std::vector<std::string>& args, RenderRequest& request) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--no-objects") {
+            request.options.objects = false;
+        } else if (arg == "--images" || arg == "--scale") {
+            if (!hasValue) return arg + " needs a value";
+            const std::string& value = args[++i];
+            if (arg == "--images")
+                request.options.imagesDir = value;
+            else if (!ParseScale(value, request.options.scale)) {
+                return "--scale takes a whole number from 1 to 8, not \"" + value + "\"";
+            }
+        } else if (IsOption(arg)) {
+            return "unknown option " + arg;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 2) return "render needs FILE and OUT";
+    request.map = files[0];
+    request.out = files[1];
+    if (!EndsWith(request.out, ".png") && !EndsWith(request.out, ".bmp")) {
+        return "OUT must end in .png or .bmp: " + request.out;
+    }
+    return "";
+}
+
+int Render(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help") return Help(RenderUsage);
+    }
+    RenderRequest request;
+    const std::string wrong = ParseRender(args, request);
+    if (!wrong.empty()) return WrongArgument(wrong, RenderUsage);
+
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    if (!LoadMapFile(request.map, *map, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
+        return 1;
+    }
+    std::vector<std::uint8_t> rgb;
+    if (!RenderMap(*map, request.options, rgb, reason)) {
+        std::fprintf(stderr, "torq-map: %s\n", reason.c_str());
+        return 1;
+    }
+    const int size = RenderedSize * request.options.scale;
+    const bool png = EndsWith(request.out, ".png");
+    const bool written = png ? WritePng(request.out, size, size, rgb, reason)
+                             : WriteBmp(request.out, size, size, rgb, reason);
+    if (!written) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.out.c_str(), reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return WrongArgument("no command given", Usage);
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "--help" || args[0] == "-h") return Help(Usage);
+    if (args[0] == "check") return Check(rest);
+    if (args[0] == "render") return Render(rest);
+    return WrongArgument("unknown command " + args[0], Usage);
+}
