@@ -127,11 +127,11 @@ TEST_F(TorqMapTest, CheckReportsEachFileAndFailsWhenOneIsBad) {
     ToolRun run = RunTool({"check", SampleMap, ExampleMap});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, SampleMap + ": ok (46 objects of kind A, 14 of kind B)\n" + ExampleMap +
-                           ": ok (1 object of kind A, 1 of kind B)\n");
+                           ": ok (1 objects of kind A, 1 of kind B)\n");
 
     run = RunTool({"check", ExampleMap, broken, dir + "/missing", dir});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, ExampleMap + ": ok (1 object of kind A, 1 of kind B)\n" + broken +
+    EXPECT_EQ(run.out, ExampleMap + ": ok (1 objects of kind A, 1 of kind B)\n" + broken +
                            ": line 66: expected an integer, found \"ten\"\n" + dir +
                            "/missing: No such file or directory\n" + dir + ": Is a directory\n");
 

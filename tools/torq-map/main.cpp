@@ -48,10 +48,6 @@ int Help(const char* usage) {
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-std::string Objects(std::size_t count, const char* what) {
-    return std::to_string(count) + (count == 1 ? " object" : " objects") + what;
-}
-
 int Check(const std::vector<std::string>& args) {
     bool quiet = false;
     std::vector<std::string> files;
@@ -73,8 +69,9 @@ int Check(const std::vector<std::string>& args) {
             allGood = false;
             std::printf("%s: %s\n", file.c_str(), reason.c_str());
         } else if (!quiet) {
-            std::printf("%s: ok (%s, %zu of kind B)\n", file.c_str(),
-                        Objects(map->objectsA.size(), " of kind A").c_str(), map->objectsB.size());
+            // One fixed form, whatever the counts, so that scripts can read it.
+            std::printf("%s: ok (%zu objects of kind A, %zu of kind B)\n", file.c_str(),
+                        map->objectsA.size(), map->objectsB.size());
         }
     }
     return allGood ? 0 : 1;
