@@ -133,9 +133,10 @@ class WorkDir:
         self.path = path
         os.makedirs(path)
         self.maps = os.path.join(path, "maps")
+        self.images = os.path.join(path, "images")
         os.makedirs(self.maps)
         if images:
-            shutil.copytree(os.path.join(sourceDir, "images"), os.path.join(path, "images"))
+            shutil.copytree(os.path.join(sourceDir, "images"), self.images)
         self.writeConfig(config or {})
 
     def writeConfig(self, overrides):

@@ -11,8 +11,9 @@ import traceback
 
 from designer import CellPixel, Designer, SwatchPixel
 from harness import (MAP_AREA, READOUT, READOUT_TEXT, STATUS_LINE, STATUS_TEXT, WINDOW, Failure,
-                     Rect, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
+                     Rect, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
 from mapfile import MapModel, ExpectMapFile
+from picture import ExpectMapPicture
 
 SCENARIOS = {}
 OFF_MAP = (700, 500)  # over no region at all: no readout, no action
@@ -127,6 +128,7 @@ def DesignerSession(t):
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     saved = editor.screenshot("saved")
     ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    ExpectMapPicture(saved, d.map, work.images, t.folder, "the map on screen after the session")
     ExpectDifferent(blank, saved, STATUS_LINE, t.folder, "the save's status message")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
@@ -149,13 +151,15 @@ def SaveQuitLoad(t):
 
     editor = t.start(server, work)
     fresh = editor.screenshot("fresh")
-    ExpectDifferent(before, fresh, MAP_AREA, t.folder,
-                    "the painted map against a fresh start (the painting must show)")
+    ExpectMapPicture(fresh, MapModel(), work.images, t.folder, "a fresh start")
+    made = d.map
     d = Designer(editor)
+    d.onDisk = made
     ExpectMessages(d.load(), ["Loaded maps/village"], "clicking Load")
     d.move(*OFF_MAP)
     after = editor.screenshot("loaded")
     ExpectSame(before, after, MAP_AREA, t.folder, "the map loaded after a restart")
+    ExpectMapPicture(after, d.map, work.images, t.folder, "the map loaded after a restart")
     os.rename(work.mapPath(), work.mapPath() + ".first")
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save again")
     ExpectMapFile(work.mapPath(), work.readMap(), first)
@@ -367,7 +371,7 @@ def OpenGLMode(t):
         raise Failure("the map saved in OpenGL mode differs from the one saved in software mode")
 
 
-def ValidMapBytes():
+def ValidMap():
     m = MapModel()
     for x in range(64):
         m.grid[x][x] = x % 16
@@ -401,7 +405,8 @@ def BrokenMapFiles(t):
     PaintSome(d)
     d.move(*OFF_MAP)
     painted = editor.screenshot("painted")
-    valid = ValidMapBytes()
+    ExpectMapPicture(painted, d.map, work.images, t.folder, "the map painted before loading")
+    valid = ValidMap()
     cases = [("no map file at all", None, None)] + Broken(valid)
     for number, (what, data, clue) in enumerate(cases):
         if data is not None:
@@ -426,7 +431,7 @@ def BrokenMapFiles(t):
     ExpectMessages(d.load(), ["Loaded maps/village"], "loading a good file")
     d.move(*OFF_MAP)
     loaded = editor.screenshot("loaded-valid")
-    ExpectDifferent(painted, loaded, MAP_AREA, t.folder, "loading a good file")
+    ExpectMapPicture(loaded, valid, work.images, t.folder, "loading a good file")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
 
@@ -490,7 +495,6 @@ def Main():
     parser.add_argument("name", choices=sorted(SCENARIOS))
     args = parser.parse_args()
 
-    from harness import Scenario
     # A run that is stopped still cleans up after itself.
     for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
