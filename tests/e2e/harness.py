@@ -52,7 +52,10 @@ STATUS_TEXT = Rect("status line text", 0, 550, 740, 16)
 
 def Run(args, env=None, timeout=20):
     """Runs a short tool and returns its result; a tool that fails is a Failure."""
-    result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+    try:
+        result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+    except FileNotFoundError:
+        raise Failure("%s is not installed (scripts/deps installs it)" % args[0])
     if result.returncode != 0:
         raise Failure("%s failed (%d): %s" % (" ".join(args), result.returncode,
                                               result.stderr.strip()))
@@ -83,6 +86,8 @@ class XServer:
     """One Xvfb; Xvfb chooses a free display number and tells us through a pipe."""
 
     def __init__(self, folder):
+        if not shutil.which("Xvfb"):
+            raise Failure("Xvfb is not installed (scripts/deps installs it)")
         readEnd, writeEnd = os.pipe()
         self.log = open(os.path.join(folder, "xvfb.log"), "w")
         self.process = subprocess.Popen(
