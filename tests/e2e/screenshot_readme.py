@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 from designer import CellPixel, Designer
-from harness import Crop, Failure, Scenario, WINDOW
+from harness import Failure, Run, Scenario, WINDOW
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -41,7 +41,8 @@ def Main():
         shot = editor.screenshot("readme")
         target = os.path.join(SOURCE, "docs", "editor.png")
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy(Crop(shot, WINDOW, scenario.folder, "window"), target)
+        # Without the time stamps a picture that looks the same is the same file.
+        Run(["convert", shot, "-crop", WINDOW.geometry(), "+repage", "-strip", target])
         print("wrote %s" % target)
     except Failure as failure:
         print("no picture: %s (see %s)" % (failure, scenario.folder))
