@@ -74,7 +74,7 @@ def DesignerSession(t):
     d.chooseTile(3)
     for cell in ((0, 0), (63, 0), (0, 63), (17, 29)):
         d.paintCell(*cell)
-    # The left and top pixels of the map paint, the ones just outside do not.
+    # The first and last pixel columns of the map paint; a pixel outside, on any side, does not.
     d.chooseTile(6)
     for x, y in ((8, 200), (519, 200), (7, 210), (520, 210), (200, 7), (200, 520)):
         d.click(x, y)
@@ -122,8 +122,13 @@ def DesignerSession(t):
     d.placeOn(0, 0)
     d.removeLastA()
     d.removeLastB()
+    # The right button changes the tile but not what a press does.
     d.chooseObjectA(7)
+    d.rightClick(700, 450)
     d.placeOn(33, 3)
+    d.chooseTile(2)
+    d.rightClick(700, 450)
+    d.paintCell(34, 3)
 
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     saved = editor.screenshot("saved")
@@ -436,6 +441,8 @@ def BrokenMapFiles(t):
     editor.expectExit(0, "Escape")
 
 
+# "." and ".." hold only number characters, so the configuration reads them as
+# numbers and the map name as empty text: still refused, not a map file.
 REFUSED_NAMES = [("an empty name", ""), ("'.'", "."), ("'..'", ".."),
                  ("a name with a slash", "sub/village"), ("a name with a backslash", "a\\b"),
                  ("a name too long for a path", "x" * 260)]
