@@ -4,6 +4,8 @@
 #include <SDL_opengl.h>
 #include <GL/glu.h>
 
+#include <cstdlib>
+
 #include "engine/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "video/FrameComposition.h"
@@ -14,9 +16,21 @@ SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::ui
     return SDL_SetVideoMode(width, height, depth, flags);
 };
 
+namespace {
+// The editor reads no text, so the X input method that SDL opens needs no
+// compose table; parsing the locale's own one costs about 10 ms of start-up.
+// A compose file that the user names still wins.
+void SkipComposeTable() {
+#ifndef _WIN32
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+}  // namespace
+
 VideoManager::~VideoManager() { VideoManager::shutdown(); }
 
 void VideoManager::init(std::string) {
+    SkipComposeTable();
     if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure();
 
     Config& config = application->config;
