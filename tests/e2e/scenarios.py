@@ -2,10 +2,13 @@
     scenarios.py --editor E --source S --close-window C --out DIR NAME
 It prints what a user would have seen go wrong and where its screenshots are."""
 
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
 import argparse
 import os
 import signal
-import sys
 import time
 import traceback
 

@@ -3,10 +3,13 @@ objects placed by hand and the pointer over the map, saved as docs/editor.png.
 Run from anywhere after a build:
     python3 tests/e2e/screenshot_readme.py [path of torq-editor]"""
 
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
 import glob
 import os
 import shutil
-import sys
 import tempfile
 
 from designer import CellPixel, Designer
