@@ -249,6 +249,7 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
              SDL_Surface* previous = tileSheet;
              tileSheet = SDL_DisplayFormat(bigTileSheet);
              SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
+             SDL_FreeSurface(previous);
          }},
         {"tile sheet without its key", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
     };
