@@ -54,7 +54,8 @@ TEST(ShippedImagesTest, EveryImageLoadsAtItsSize) {
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, image.w) << image.name;
         EXPECT_EQ(s->h, image.h) << image.name;
-        EXPECT_EQ(s->format->BitsPerPixel, 24) << image.name;
+        // Stored in the screen's own 32-bit layout, so loading them is a copy.
+        EXPECT_EQ(s->format->BitsPerPixel, 32) << image.name;
     }
 }
 

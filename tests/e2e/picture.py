@@ -15,7 +15,7 @@ CELL = 8
 
 
 class Bitmap:
-    """An uncompressed 24-bit BMP, as the shipped images are."""
+    """An uncompressed 24- or 32-bit BMP; the shipped images are 32-bit."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
@@ -23,16 +23,17 @@ class Bitmap:
         offset, = struct.unpack_from("<I", data, 10)
         self.w, height = struct.unpack_from("<ii", data, 18)
         depth, compression = struct.unpack_from("<HI", data, 28)
-        if depth != 24 or compression != 0:
-            raise Failure("%s is not an uncompressed 24-bit bitmap" % path)
+        if depth not in (24, 32) or compression != 0:
+            raise Failure("%s is not an uncompressed 24- or 32-bit bitmap" % path)
         self.h = abs(height)
-        stride = (self.w * 3 + 3) & ~3
+        step = depth // 8
+        stride = (self.w * step + 3) & ~3
         self.rows = []
         for y in range(self.h):
             row = self.h - 1 - y if height > 0 else y  # bottom-up unless the height is negative
             start = offset + row * stride
-            line = data[start:start + self.w * 3]
-            self.rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, len(line), 3)])
+            line = data[start:start + self.w * step]
+            self.rows.append([(line[i + 2], line[i + 1], line[i]) for i in range(0, len(line), step)])
 
     def pixel(self, x, y):
         return self.rows[y][x] if 0 <= x < self.w and 0 <= y < self.h else None

@@ -89,7 +89,8 @@ static void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value,
 }
 
 bool WriteBmp(const Canvas& canvas, const std::string& path, std::string& error) {
-    const int rowBytes = (canvas.width() * 3 + 3) / 4 * 4;
+    // 32 bits per pixel, the screen's own layout: loading is then a plain copy.
+    const int rowBytes = canvas.width() * 4;
     const std::uint32_t imageBytes = static_cast<std::uint32_t>(rowBytes) * canvas.height();
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -101,7 +102,7 @@ bool WriteBmp(const Canvas& canvas, const std::string& path, std::string& error)
     PutLittleEndian(out, canvas.width(), 4);
     PutLittleEndian(out, canvas.height(), 4);  // positive: bottom-up rows
     PutLittleEndian(out, 1, 2);                // planes
-    PutLittleEndian(out, 24, 2);               // bits per pixel
+    PutLittleEndian(out, 32, 2);               // bits per pixel
     PutLittleEndian(out, 0, 4);                // BI_RGB, uncompressed
     PutLittleEndian(out, imageBytes, 4);
     PutLittleEndian(out, 2835, 4);  // 72 dpi, both axes
@@ -114,8 +115,8 @@ bool WriteBmp(const Canvas& canvas, const std::string& path, std::string& error)
             out.push_back(c.b);
             out.push_back(c.g);
             out.push_back(c.r);
+            out.push_back(0);
         }
-        for (int pad = canvas.width() * 3; pad < rowBytes; ++pad) out.push_back(0);
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

@@ -1,5 +1,5 @@
 // An RGB picture in memory with the few drawing operations the shipped images
-// are made of, and the writer that stores it as a 24-bit uncompressed BMP.
+// are made of, and the writer that stores it as a 32-bit uncompressed BMP.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +46,7 @@ private:
     std::vector<Colour> pixels;
 };
 
-// Writes the picture as a bottom-up 24-bit BMP; on failure returns false and
+// Writes the picture as a bottom-up 32-bit BMP; on failure returns false and
 // puts the path and the reason into error.
 bool WriteBmp(const Canvas& canvas, const std::string& path, std::string& error);
 
