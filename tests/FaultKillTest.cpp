@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -50,14 +52,20 @@ TEST_F(KillWhileSavingTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
     std::filesystem::create_directory("maps");
     start();
     const std::string first = SavedBytes(false);
+    const auto started = std::chrono::steady_clock::now();
     const std::string second = SavedBytes(true);
-    ASSERT_NE(first.size(), second.size());
     ASSERT_EQ(first, SavedBytes(false));
+    ASSERT_NE(first.size(), second.size());
+    // Kills spread over about three saves, however fast this disk syncs.
+    const auto twoSaves = std::chrono::steady_clock::now() - started;
+    const int spanUs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(twoSaves).count() * 3 / 2);
 
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> delayUs(0, 40000);
+    std::uniform_int_distribution<int> delayUs(0, std::max(spanUs, 1000));
     int sawFirst = 0;
     int sawSecond = 0;
+    int midSave = 0;  // kills that caught a save with its temporary written
     for (int kill = 0; kill < Kills; ++kill) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -72,16 +80,19 @@ TEST_F(KillWhileSavingTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
             << "kill " << kill << " left " << now.size() << " bytes";
         sawFirst += now == first;
         sawSecond += now == second;
+        // A kill between creating the temporary and the rename leaves that one
+        // behind; the next save clears it, so there is never more than one.
+        const std::size_t entries = EntriesIn("maps").size();
+        ASSERT_LE(entries, 2u) << "kill " << kill << ": " << entries - 1 << " temporaries";
+        midSave += entries > 1;
     }
-    // Both maps were seen, so the kills fell at many points of the saving.
+    // Both maps were seen and saves were cut off half-way, so the kills fell
+    // at many points of the saving.
     EXPECT_GT(sawFirst, 0);
     EXPECT_GT(sawSecond, 0);
-    // A kill between creating the temporary and the rename leaves that one
-    // temporary behind; the next save clears it, so at most one is ever left.
-    const std::vector<std::string> names = EntriesIn("maps");
-    EXPECT_LE(names.size(), 2u) << names.size() - 1 << " temporaries left";
-    std::printf("%d kills: %d left the old map, %d the new one; %zu temporary left\n", Kills,
-                sawFirst, sawSecond, names.size() - 1);
+    EXPECT_GT(midSave, 0);
+    std::printf("%d kills: %d left the first map, %d the second; %d cut a save off after its\n"
+                "temporary was made\n", Kills, sawFirst, sawSecond, midSave);
     MakeMap(true);
     mapManager->saveMap("village");
     EXPECT_EQ(EntriesIn("maps"), std::vector<std::string>{"village"});
