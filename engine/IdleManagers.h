@@ -4,29 +4,15 @@
 
 #include "engine/Manager.h"
 
-class IdleManagerA : public Manager {
+class IdleManager : public Manager {
 public:
-    ~IdleManagerA() override { IdleManagerA::shutdown(); }
+    ~IdleManager() override { IdleManager::shutdown(); }
     void init(std::string) override {}
     void shutdown() override {}
     void update() override {}
     void draw() override {}
 };
 
-class IdleManagerB : public Manager {
-public:
-    ~IdleManagerB() override { IdleManagerB::shutdown(); }
-    void init(std::string) override {}
-    void shutdown() override {}
-    void update() override {}
-    void draw() override {}
-};
-
-class IdleManagerC : public Manager {
-public:
-    ~IdleManagerC() override { IdleManagerC::shutdown(); }
-    void init(std::string) override {}
-    void shutdown() override {}
-    void update() override {}
-    void draw() override {}
-};
+class IdleManagerA : public IdleManager {};
+class IdleManagerB : public IdleManager {};
+class IdleManagerC : public IdleManager {};
