@@ -35,7 +35,8 @@ SDL_Surface* NoiseImage(int w, int h, std::mt19937& random, bool magenta) {
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     for (int y = 0; y < h; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = magenta && random() % 4 == 0 ? Magenta : random() & 0xFFFFFF;
+        for (int x = 0; x < w; ++x)
+            row[x] = magenta && random() % 4 == 0 ? Magenta : random() & 0xFFFFFF;
     }
     return s;
 }
@@ -57,7 +58,8 @@ void WriteNoiseImages() {
     Save(NoiseImage(32, 32, random, false), "quitbutton.bmp");
     SDL_Surface* font = NoiseImage(16, 94 * 16, random, false);
     for (int y = 0; y < font->h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(font->pixels) + y * font->pitch);
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(font->pixels) + y * font->pitch);
         for (int x = 0; x < 16; ++x)
             if (x < 2 + y / 16 % 5 || x > 9 + y / 16 % 4 || random() % 3 == 0) row[x] = 0;
     }
@@ -178,46 +180,57 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"fresh map", [] {}},
         {"painted cells", [&] { PaintRandomCells(300, 16); }},
-        {"one cell changed and changed back", [&] {
+        {"one cell changed and changed back",
+         [&] {
              int& tile = mapManager->grid[10][20].tile;
              const int was = tile;
              tile = (was + 3) % 16;
              ExpectSamePicture("one cell changed");
              tile = was;
          }},
-        {"objects of kind A", [&] { for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject()); }},
-        {"kind B over kind A, and records sharing cells", [&] {
-             for (const MapObject& a : std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
+        {"objects of kind A",
+         [&] {
+             for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject());
+         }},
+        {"kind B over kind A, and records sharing cells",
+         [&] {
+             for (const MapObject& a :
+                  std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
                  objectListB.push_back({a.type, a.x, a.y});
              objectListA.push_back({3, 5, 5});
              objectListA.push_back({7, 5, 5});
              objectListB.push_back({2, 5, 5});
          }},
         {"a record changed in place", [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
-        {"a brush square painted under objects", [] {
+        {"a brush square painted under objects",
+         [] {
              for (int x = 3; x < 7; ++x)
                  for (int y = 3; y < 7; ++y) mapManager->grid[x][y].tile = (x + y) % 16;
          }},
-        {"cells at opposite corners", [] {
+        {"cells at opposite corners",
+         [] {
              mapManager->grid[0][0].tile = 1;
              mapManager->grid[63][63].tile = 2;
          }},
         {"only a cell's reserved member", [] { mapManager->grid[9][9].reserved = 5; }},
-        {"objects at and beyond the map's edges", [] {
+        {"objects at and beyond the map's edges",
+         [] {
              for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
                                  MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
                                  MapObject{7, -1, 74}})
                  objectListB.push_back(o);
          }},
-        {"cells beside objects off the map", [] {
+        {"cells beside objects off the map",
+         [] {
              mapManager->grid[0][0].tile = 9;
              mapManager->grid[63][10].tile = 9;
              mapManager->grid[10][63].tile = 9;
          }},
-        {"hostile numbers", [] {
-             for (MapObject o : {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4},
-                                 MapObject{-24, 5, 6}, MapObject{1, INT_MAX, 2},
-                                 MapObject{1, 2, INT_MIN}, MapObject{2, 4100, 4100}})
+        {"hostile numbers",
+         [] {
+             for (MapObject o :
+                  {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4}, MapObject{-24, 5, 6},
+                   MapObject{1, INT_MAX, 2}, MapObject{1, 2, INT_MIN}, MapObject{2, 4100, 4100}})
                  objectListA.push_back(o);
              mapManager->grid[0][0].tile = -1;
              mapManager->grid[63][63].tile = 64;
@@ -225,27 +238,32 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
              mapManager->grid[2][2].tile = INT_MIN;
              mapManager->grid[3][2].tile = 39;
          }},
-        {"readout and status line", [] {
+        {"readout and status line",
+         [] {
              inputManager->mouseX = 300;
              inputManager->mouseY = 300;
              ShowStatus("Saved maps/village");
          }},
-        {"saved, then repainted", [&] {
+        {"saved, then repainted",
+         [&] {
              mapManager->saveMap("village");
              PaintRandomCells(500, 16);
              objectListA.clear();
          }},
         {"loaded", [] { mapManager->loadMap("village"); }},
-        {"last of each kind removed", [] {
+        {"last of each kind removed",
+         [] {
              objectListA.pop_back();
              objectListB.pop_back();
          }},
-        {"every object removed", [] {
+        {"every object removed",
+         [] {
              objectListA.clear();
              objectListB.clear();
          }},
         {"quit button moved", [] { widgetList[0]->x = 700; }},
-        {"another tile sheet", [] {
+        {"another tile sheet",
+         [] {
              SDL_Surface* previous = tileSheet;
              tileSheet = SDL_DisplayFormat(bigTileSheet);
              SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
@@ -335,12 +353,12 @@ TEST_F(QuietFrameTest, SkippedFramesLeaveThePictureThatComposingWouldPaint) {
         for (int i = 0; i < count; ++i) seen += Frame();
         seen += " ";
     };
-    run(3);                                      // the first frame paints, then rest
-    Push(SDL_MOUSEMOTION, 300, 300);             // the readout appears
+    run(3);                           // the first frame paints, then rest
+    Push(SDL_MOUSEMOTION, 300, 300);  // the readout appears
     run(2);
-    Push(SDL_MOUSEMOTION, 302, 301);             // same cell: an event, so repainted
+    Push(SDL_MOUSEMOTION, 302, 301);  // same cell: an event, so repainted
     run(1);
-    Push(SDL_MOUSEBUTTONDOWN, 300, 300);         // painting drag
+    Push(SDL_MOUSEBUTTONDOWN, 300, 300);  // painting drag
     Push(SDL_MOUSEMOTION, 340, 310);
     run(1);
     Push(SDL_MOUSEMOTION, 380, 330);
@@ -349,14 +367,14 @@ TEST_F(QuietFrameTest, SkippedFramesLeaveThePictureThatComposingWouldPaint) {
     Push(SDL_MOUSEBUTTONUP, 380, 330, SDL_BUTTON_RIGHT);
     Push(SDL_KEYUP);
     run(2);
-    Push(SDL_MOUSEMOTION, 560, 340);             // off the map: the readout goes
-    Push(SDL_MOUSEBUTTONDOWN, 560, 340);         // the save button, with no map name
+    Push(SDL_MOUSEMOTION, 560, 340);      // off the map: the readout goes
+    Push(SDL_MOUSEBUTTONDOWN, 560, 340);  // the save button, with no map name
     Push(SDL_MOUSEBUTTONUP, 560, 340);
     run(2);
     ASSERT_FALSE(CurrentStatus().empty());
-    SDL_Delay(3050);                             // the status line's three seconds
+    SDL_Delay(3050);  // the status line's three seconds
     run(2);
-    mapManager->grid[4][4].tile = 3;             // a change made without an event
+    mapManager->grid[4][4].tile = 3;  // a change made without an event
     run(2);
     Patch patch;
     AddTask(&patch);

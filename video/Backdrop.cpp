@@ -106,9 +106,9 @@ void RememberState() {
 
 SDL_Surface* CreateBackdrop(SDL_Surface* screen) {
     const SDL_PixelFormat* f = screen->format;
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
-                                                f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
-                                                f->Amask);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask,
+                             f->Gmask, f->Bmask, f->Amask);
     if (surface && f->palette) SDL_SetColors(surface, f->palette->colors, 0, f->palette->ncolors);
     return surface;
 }
@@ -164,7 +164,8 @@ Change CompareWithDrawn(SDL_Rect& cells) {
     if (right < 0) return Change::None;
     // A cell's tile covers its own 8 x 8 square and nothing else.
     cells = {static_cast<Sint16>(MapOrigin + 8 * left), static_cast<Sint16>(MapOrigin + 8 * top),
-             static_cast<Uint16>(8 * (right - left + 1)), static_cast<Uint16>(8 * (bottom - top + 1))};
+             static_cast<Uint16>(8 * (right - left + 1)),
+             static_cast<Uint16>(8 * (bottom - top + 1))};
     return Change::Cells;
 }
 }  // namespace
@@ -176,7 +177,8 @@ void DrawStillLayers() {
     mapManager->draw();
     Blit(bigTileSheet, 544, 0, 256, 256);
     Blit(editorTileSheet, 544, 300, 256, 256);
-    for (Widget* widget : widgetList) Blit(widget->image, widget->x, widget->y, widget->w, widget->h);
+    for (Widget* widget : widgetList)
+        Blit(widget->image, widget->x, widget->y, widget->w, widget->h);
 }
 
 bool BackdropIsCurrent() {
