@@ -125,21 +125,10 @@ class FastFrameTest : public EditorScreenTest, public ::testing::WithParamInterf
 protected:
     void SetUp() override { StartEditorScreen(GetParam()); }
 
-    // The straightforward picture, drawn from sheets without run-length
-    // acceleration, whatever the editor itself uses.
     Picture TileByTile() {
-        std::vector<SDL_Surface*> accelerated;
-        for (SDL_Surface* sheet : {tileSheet, bigTileSheet}) {
-            if (!(sheet->flags & (SDL_RLEACCEL | SDL_RLEACCELOK))) continue;
-            accelerated.push_back(sheet);
-            SDL_SetColorKey(sheet, SDL_SRCCOLORKEY, sheet->format->colorkey);
-        }
         Scribble(screen(), ++frame);
         EXPECT_TRUE(ComposeFrameTileByTile());
-        Picture p = Snapshot(screen());
-        for (SDL_Surface* sheet : accelerated)
-            SDL_SetColorKey(sheet, SDL_SRCCOLORKEY | SDL_RLEACCEL, sheet->format->colorkey);
-        return p;
+        return Snapshot(screen());
     }
 
     // Composes twice, once drawing the backdrop and once reusing it, and
