@@ -13,8 +13,8 @@
 #include "config/RunLog.h"
 
 namespace {
-const char* const NumberKeys[] = {"h_res", "v_res", "bpp", "full_screen", "use_opengl",
-                                  "posx", "posy"};
+const char* const NumberKeys[] = {"h_res",      "v_res", "bpp", "full_screen",
+                                  "use_opengl", "posx",  "posy"};
 const char* const TextKeys[] = {"mapname", "maps_dir", "bitmap"};
 
 std::size_t LinesInRunLog() {

@@ -13,8 +13,8 @@
 #include <string>
 #include <tuple>
 
-#include "engine/StartupFailure.h"
 #include "engine/Registry.h"
+#include "engine/StartupFailure.h"
 #include "tests/FaultSupport.h"
 #include "video/BitmapFont.h"
 #include "video/VideoManager.h"
@@ -32,7 +32,8 @@ void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 std::string MakeBmp(std::int32_t width, std::int32_t height, int bits, int colours, char fill) {
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
     const std::uint32_t offset = 54 + 4 * colours;
-    const std::uint32_t pixels = rowBytes * static_cast<std::uint32_t>(height < 0 ? -height : height);
+    const std::uint32_t pixels =
+        rowBytes * static_cast<std::uint32_t>(height < 0 ? -height : height);
     std::string bytes(54, '\0');
     bytes[0] = 'B';
     bytes[1] = 'M';
@@ -124,11 +125,12 @@ TEST_P(HostileImageTest, StartUpFailsNamingTheFileOrTheFontDrawsNothing) {
     frame();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, HostileImageTest,
-    ::testing::Combine(::testing::ValuesIn(ImageFiles), ::testing::ValuesIn(imageDefects)),
-    [](const auto& info) {
-        std::string file = std::get<0>(info.param);
-        return file.substr(0, file.find('.')) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, HostileImageTest,
+                         ::testing::Combine(::testing::ValuesIn(ImageFiles),
+                                            ::testing::ValuesIn(imageDefects)),
+                         [](const auto& info) {
+                             std::string file = std::get<0>(info.param);
+                             return file.substr(0, file.find('.')) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 }  // namespace

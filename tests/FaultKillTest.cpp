@@ -91,8 +91,10 @@ TEST_F(KillWhileSavingTest, EveryKillLeavesTheOldOrTheNewFileWhole) {
     EXPECT_GT(sawFirst, 0);
     EXPECT_GT(sawSecond, 0);
     EXPECT_GT(midSave, 0);
-    std::printf("%d kills: %d left the first map, %d the second; %d cut a save off after its\n"
-                "temporary was made\n", Kills, sawFirst, sawSecond, midSave);
+    std::printf(
+        "%d kills: %d left the first map, %d the second; %d cut a save off after its\n"
+        "temporary was made\n",
+        Kills, sawFirst, sawSecond, midSave);
     MakeMap(true);
     mapManager->saveMap("village");
     EXPECT_EQ(EntriesIn("maps"), std::vector<std::string>{"village"});

@@ -41,7 +41,9 @@ struct SaveFault {
 
 void PrintTo(const SaveFault& f, std::ostream* os) { *os << f.name; }
 
-bool Run(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
+bool Run(const std::string& command) {
+    return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
 
 // A 64 KiB file system of its own for maps/, in a private mount namespace, so
 // that the mount goes away with the test's process whatever happens.
@@ -50,7 +52,8 @@ bool MountTinyFileSystem(std::string& why) {
         why = "mounting a tmpfs needs root";
         return false;
     }
-    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tmpfs", "maps", "tmpfs", 0, "size=64k") != 0) {
         why = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
         return false;
@@ -164,8 +167,8 @@ TEST_P(SaveFaultTest, KeepsTheOldFileLeavesNoTemporaryAndSaysWhy) {
     const std::string during = Snapshot(".");
     const std::string mapDuring = Snapshot(MapPath);
     click(SaveX, SaveY);
-    EXPECT_EQ(CurrentStatus(), std::string("Could not save ") + MapPath + ": " +
-                                   std::strerror(fault.error));
+    EXPECT_EQ(CurrentStatus(),
+              std::string("Could not save ") + MapPath + ": " + std::strerror(fault.error));
     EXPECT_EQ(Snapshot("."), during) << "something was left or changed";
     EXPECT_EQ(Snapshot(MapPath), mapDuring);
 
