@@ -18,7 +18,8 @@ namespace {
 const std::size_t FileHeaderSize = 14;
 const std::uint32_t CoreHeaderSize = 12;  // the OS/2 header, with 16-bit dimensions
 const std::uint32_t InfoHeaderSize = 40;  // the least SDL reads of any other header
-const std::int64_t MaxSide = 16384;
+// SDL keeps a surface's row length in 16 bits: 8192 pixels of 4 bytes fit.
+const std::int64_t MaxSide = 8192;
 const std::uint32_t Uncompressed = 0;
 const std::uint32_t BitFields = 3;
 
