@@ -78,6 +78,7 @@ TEST_F(LoadImageTest, BrokenFilesAreRefusedWithTheFileAndTheReason) {
         {"pixels-cut", std::vector<char>(good.begin(), good.end() - 1),
          "file is too short for its pixel data"},
         {"bits", good, "unsupported bits per pixel 7"},
+        {"too-wide-for-a-pitch", good, "image size 8193x3 is out of range"},
     };
     cases[3].bytes[0] = 'P';
     PutLE32(cases[4].bytes, 18, 0);
@@ -85,6 +86,7 @@ TEST_F(LoadImageTest, BrokenFilesAreRefusedWithTheFileAndTheReason) {
     PutLE32(cases[6].bytes, 22, -16385);
     PutLE32(cases[7].bytes, 14, 20);
     cases[9].bytes[28] = 7;
+    PutLE32(cases[10].bytes, 18, 8193);
     for (const Case& c : cases) {
         WriteBytes(std::string("images/") + c.name + ".bmp", c.bytes);
         EXPECT_EQ(LoadFailure((std::string("images\\") + c.name + ".bmp").c_str()),
