@@ -13,6 +13,10 @@ int main(int, char**) {
     // With no display SDL would fall back to drawing into the terminal; the
     // editor needs a window, so only X11 is tried unless a driver is named.
     setenv("SDL_VIDEODRIVER", "x11", 0);
+    // SDL's start-up library for Windows shuts SDL down at exit; here it is
+    // done the same way, so that the quit button's exit also gives back a
+    // full-screen display mode.
+    std::atexit(SDL_Quit);
 #endif
     try {
         application = new EditorApplication;
