@@ -103,15 +103,7 @@ protected:
         WriteNoiseImages();
         std::filesystem::create_directory("maps");
         application->config["maps_dir"].text = "maps";
-        inputManager = new InputManager;
-        screenManager = new ScreenManager;
-        mapManager = new MapManager;
-        inputManager->init("engine.cfg");
-        screenManager->init("engine.cfg");
-        mapManager->init("engine.cfg");
-        objectListA.clear();
-        objectListB.clear();
-        ResetStatusLineForTesting();
+        StartEditorManagers();
     }
     void TearDown() override {
         DiscardBackdrop();

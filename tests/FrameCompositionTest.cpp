@@ -67,15 +67,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         WriteTestImages();
-        inputManager = new InputManager;
-        screenManager = new ScreenManager;
-        mapManager = new MapManager;
-        inputManager->init("engine.cfg");
-        screenManager->init("engine.cfg");
-        mapManager->init("engine.cfg");
-        objectListA.clear();
-        objectListB.clear();
-        ResetStatusLineForTesting();
+        StartEditorManagers();
     }
     // The quit button stays listed: widgets live until the process ends.
     void TearDown() override {

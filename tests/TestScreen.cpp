@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "editor/InputManager.h"
+#include "editor/ScreenManager.h"
 #include "engine/EditorApplication.h"
 #include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +50,18 @@ void ScreenTest::StartScreen(int depth, int width, int height) {
     videoManager->hRes = width;
     videoManager->vRes = height;
     videoManager->bpp = depth;
+}
+
+void ScreenTest::StartEditorManagers() {
+    inputManager = new InputManager;
+    screenManager = new ScreenManager;
+    mapManager = new MapManager;
+    inputManager->init("engine.cfg");
+    screenManager->init("engine.cfg");
+    mapManager->init("engine.cfg");
+    objectListA.clear();
+    objectListB.clear();
+    ResetStatusLineForTesting();
 }
 
 void ScreenTest::TearDown() {

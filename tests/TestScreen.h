@@ -28,6 +28,9 @@ protected:
     void SetUp() override { StartScreen(32); }
     void TearDown() override;
     void StartScreen(int depth, int width = 800, int height = 600);
+    // Creates and initialises the input, screen and map managers, as the
+    // application does, over images already in images/; empties the object lists.
+    void StartEditorManagers();
 
     // The pixel at (x, y) of the screen as 0xRRGGBB.
     std::uint32_t PixelAt(int x, int y) const;
