@@ -10,18 +10,19 @@
 #include <random>
 #include <string>
 
+#include "app/EditorApplication.h"
 #include "config/Config.h"
 #include "editor/InputManager.h"
-#include "editor/ScreenManager.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
+#include "frame/FrameComposition.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "video/BitmapFont.h"
 #include "video/DrawTile.h"
-#include "video/FrameComposition.h"
+#include "video/ScreenLayout.h"
+#include "video/Sheets.h"
 #include "video/VideoManager.h"
 
 namespace fs = std::filesystem;

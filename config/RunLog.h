@@ -7,6 +7,3 @@
 
 // Appends "[HH:MM:SS]  <line>" (UTC) with a CR LF line end and flushes.
 void RunLog(std::string line);
-
-// Closes the log, so that the next line opens (and truncates) it again.
-void ResetRunLogForTesting();

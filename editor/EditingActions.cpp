@@ -2,10 +2,11 @@
 
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
-#include "engine/EditorApplication.h"
+#include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "video/ScreenLayout.h"
 
 int editMode = PaintTiles;
 int selectedObjectA = 0;
@@ -13,35 +14,19 @@ int selectedObjectB = 0;
 int brushSize = 1;
 
 namespace {
-// A screen rectangle with every bound inclusive.
-struct Region {
-    int left, right, top, bottom;
-    bool contains(int x, int y) const { return left <= x && x <= right && top <= y && y <= bottom; }
-};
-
-const Region MapArea = {8, 519, 8, 519};
-const Region TilePalette = {544, 799, 0, 96};
-const Region PaletteA = {544, 799, 97, 160};
-const Region PaletteB = {544, 799, 161, 256};
-const Region Brush1 = {544, 576, 300, 332};
-const Region Brush2 = {576, 608, 300, 332};
-const Region Brush4 = {608, 640, 300, 332};
-const Region Brush8 = {640, 672, 300, 332};
-const Region SaveButton = {544, 576, 332, 364};
-const Region LoadButton = {576, 608, 332, 364};
-const Region RemoveLastA = {608, 640, 332, 364};
-const Region RemoveLastB = {640, 672, 332, 364};
-
-const int LeftButton = 1;  // SDL_BUTTON_LEFT
+const int LeftButton = 1;   // SDL_BUTTON_LEFT
 const int RightButton = 3;  // SDL_BUTTON_RIGHT
 const int LastTerrainTile = 15;
 const int HighestPaletteTile = InitialTile;
 
 // Swatch index in a palette whose rows are counted from originY.
-int SwatchIndex(int x, int y, int originY) { return (x - 544) / 32 + 8 * ((y - originY) / 32); }
+int SwatchIndex(int x, int y, int originY) {
+    return (x - PaletteX) / SwatchPixels + SwatchesPerRow * ((y - originY) / SwatchPixels);
+}
 
 MapObject ObjectUnderPointer(int type) {
-    return {type, (inputManager->mouseX - MapOrigin) / 8, (inputManager->mouseY - MapOrigin) / 8};
+    return {type, (inputManager->mouseX - MapOrigin) / CellPixels,
+            (inputManager->mouseY - MapOrigin) / CellPixels};
 }
 
 bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
@@ -55,16 +40,16 @@ void RemoveLast(std::vector<MapObject>& objects) {
 void LeftRelease(int x, int y) {
     inputManager->leftButtonHeld = 0;
     if (TilePalette.contains(x, y)) {
-        int tile = SwatchIndex(x, y, 0);
+        int tile = SwatchIndex(x, y, PaletteY);
         mapManager->selectedTile = tile > HighestPaletteTile ? HighestPaletteTile : tile;
         editMode = PaintTiles;
     }
     if (PaletteA.contains(x, y)) {
-        selectedObjectA = SwatchIndex(x, y, 96);
+        selectedObjectA = SwatchIndex(x, y, PaletteAOriginY);
         editMode = PlaceObjectA;
     }
     if (PaletteB.contains(x, y)) {
-        selectedObjectB = SwatchIndex(x, y, 160);
+        selectedObjectB = SwatchIndex(x, y, PaletteBOriginY);
         editMode = PlaceObjectB;
     }
     if (Brush1.contains(x, y)) brushSize = 1;
@@ -92,8 +77,8 @@ void ResetEditingStateForTesting() {
 }
 
 void paintAtCursor() {
-    const int cx0 = (inputManager->mouseX - MapOrigin) / 8;
-    const int cy0 = (inputManager->mouseY - MapOrigin) / 8;
+    const int cx0 = (inputManager->mouseX - MapOrigin) / CellPixels;
+    const int cy0 = (inputManager->mouseY - MapOrigin) / CellPixels;
     for (int cx = cx0; cx < cx0 + brushSize; ++cx) {
         for (int cy = cy0; cy < cy0 + brushSize; ++cy) {
             if (0 <= cx && cx < MapSize && 0 <= cy && cy < MapSize) {

@@ -10,9 +10,6 @@ extern int selectedObjectA;
 extern int selectedObjectB;
 extern int brushSize;
 
-// Puts the editor state back to its start values.
-void ResetEditingStateForTesting();
-
 // Paints the brush square whose top-left cell is under the pointer, clipped
 // at the map's edge.
 void paintAtCursor();

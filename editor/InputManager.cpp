@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "editor/EditingActions.h"
-#include "engine/EditorApplication.h"
+#include "engine/Application.h"
 
 std::deque<std::string> keyNameQueue;
 
@@ -43,9 +43,7 @@ void InputManager::update() {
     while (SDL_PollEvent(&event)) {
         handledEvent = true;
         switch (event.type) {
-            case SDL_KEYUP:
-                HandleKeyRelease(event.key.keysym.sym);
-                break;
+            case SDL_KEYUP: HandleKeyRelease(event.key.keysym.sym); break;
             case SDL_MOUSEMOTION:
                 mouseX = event.motion.x;
                 mouseY = event.motion.y;
@@ -59,14 +57,9 @@ void InputManager::update() {
                     rightButtonHeld = 1;
                 }
                 break;
-            case SDL_MOUSEBUTTONUP:
-                releaseAction(event.button.button);
-                break;
-            case SDL_QUIT:
-                application->quit = true;
-                break;
-            default:
-                break;
+            case SDL_MOUSEBUTTONUP: releaseAction(event.button.button); break;
+            case SDL_QUIT: application->quit = true; break;
+            default: break;
         }
     }
 }

@@ -2,11 +2,7 @@
 
 #include "editor/Widget.h"
 #include "video/LoadImage.h"
-
-SDL_Surface* tileSheet = nullptr;
-SDL_Surface* bigTileSheet = nullptr;
-SDL_Surface* editorTileSheet = nullptr;
-SDL_Surface* backgroundImage = nullptr;
+#include "video/Sheets.h"
 
 ScreenManager::~ScreenManager() { ScreenManager::shutdown(); }
 

@@ -5,8 +5,6 @@
 
 #include "engine/Manager.h"
 
-struct SDL_Surface;
-
 class ScreenManager : public Manager {
 public:
     ~ScreenManager() override;
@@ -18,9 +16,5 @@ public:
     void draw() override;
 };
 
-extern SDL_Surface* tileSheet;        // images\tiles.bmp, magenta keyed
-extern SDL_Surface* bigTileSheet;     // images\bigtiles.bmp, magenta keyed
-extern SDL_Surface* editorTileSheet;  // images\editortiles.bmp
-extern SDL_Surface* backgroundImage;  // images\background.bmp
-
+// Loads tileSheet, bigTileSheet and editorTileSheet (video/Sheets.h).
 void LoadTileSheets();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "video/LoadImage.h"
+#include "video/ScreenLayout.h"
 
 std::vector<Widget*> widgetList;
 
@@ -10,10 +11,10 @@ QuitButton::QuitButton() { QuitButton::load(); }
 
 void QuitButton::load() {
     image = LoadImage("images\\quitbutton.bmp", false);
-    x = 750;
-    y = 550;
-    w = 32;
-    h = 32;
+    x = QuitButtonX;
+    y = QuitButtonY;
+    w = QuitButtonSide;
+    h = QuitButtonSide;
 }
 
 void QuitButton::onClick() { std::exit(0); }

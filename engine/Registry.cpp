@@ -1,10 +1,8 @@
 #include "engine/Registry.h"
 
-#include "editor/InputManager.h"
-#include "editor/ScreenManager.h"
-#include "engine/IdleManagers.h"
-#include "map/MapManager.h"
-#include "video/VideoManager.h"
+#include "engine/Application.h"
+
+Application* application = nullptr;
 
 IdleManagerA* idleManagerA = nullptr;
 IdleManagerB* idleManagerB = nullptr;
@@ -13,43 +11,3 @@ InputManager* inputManager = nullptr;
 IdleManagerC* idleManagerC = nullptr;
 ScreenManager* screenManager = nullptr;
 MapManager* mapManager = nullptr;
-
-namespace {
-template <typename T>
-void Destroy(T*& manager) {
-    delete manager;
-    manager = nullptr;
-}
-}  // namespace
-
-void CreateManagers() {
-    idleManagerA = new IdleManagerA;
-    idleManagerB = new IdleManagerB;
-    videoManager = new VideoManager;
-    inputManager = new InputManager;
-    idleManagerC = new IdleManagerC;
-    screenManager = new ScreenManager;
-    mapManager = new MapManager;
-}
-
-void InitManagers(const std::string& configFileName) {
-    Manager* const inRegistryOrder[] = {idleManagerA, idleManagerB, videoManager, inputManager,
-                                        idleManagerC, screenManager, mapManager};
-    for (Manager* manager : inRegistryOrder) manager->init(configFileName);
-}
-
-void UpdateManagers() {
-    Manager* const inFrameOrder[] = {mapManager,   screenManager, inputManager, videoManager,
-                                     idleManagerA, idleManagerB,  idleManagerC};
-    for (Manager* manager : inFrameOrder) manager->update();
-}
-
-void DestroyManagers() {
-    Destroy(mapManager);
-    Destroy(screenManager);
-    Destroy(idleManagerC);
-    Destroy(inputManager);
-    Destroy(videoManager);
-    Destroy(idleManagerB);
-    Destroy(idleManagerA);
-}

@@ -1,8 +1,7 @@
 // The registry: one global pointer per manager, through which any part of the
-// program reaches any manager. Null until created and after destruction.
+// program reaches any manager. Null until created and after destruction; the
+// application creates and destroys them (app/Managers.h).
 #pragma once
-
-#include <string>
 
 class IdleManagerA;
 class IdleManagerB;
@@ -19,12 +18,3 @@ extern InputManager* inputManager;
 extern IdleManagerC* idleManagerC;
 extern ScreenManager* screenManager;
 extern MapManager* mapManager;
-
-// Creates all seven in registry order, storing each pointer as it is made.
-void CreateManagers();
-// Calls init on each in registry order.
-void InitManagers(const std::string& configFileName);
-// Calls update in frame order: map, screen, input, video, idle A, B, C.
-void UpdateManagers();
-// Destroys in reverse creation order, skipping null pointers; safe to repeat.
-void DestroyManagers();

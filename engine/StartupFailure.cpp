@@ -2,4 +2,4 @@
 
 #include <SDL.h>
 
-void ThrowSdlFailure() { throw StartupFailure(SDL_GetError()); }
+void ThrowSdlFailure(const std::string& step) { throw StartupFailure(step, SDL_GetError()); }

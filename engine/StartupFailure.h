@@ -1,6 +1,6 @@
 // Error tiers: assertions for programmer mistakes; a result with a message for
 // bad files and input (see the map and configuration readers); and this
-// exception, for a platform failure at start-up, which ends the program.
+// exception, for a failure at start-up, which ends the program with status 1.
 #pragma once
 
 #include <stdexcept>
@@ -8,8 +8,19 @@
 
 class StartupFailure : public std::runtime_error {
 public:
-    explicit StartupFailure(const std::string& text) : std::runtime_error(text) {}
+    // A failure told in our words alone, such as an image that cannot be loaded.
+    explicit StartupFailure(const std::string& text) : std::runtime_error(text), platform(text) {}
+    // A platform call that failed: the step in our words, then the platform's
+    // own text; what() reads "<step>: <platform text>".
+    StartupFailure(const std::string& step, const std::string& platformText)
+        : std::runtime_error(step + ": " + platformText), platform(platformText) {}
+    // The platform's text alone (our words where there is none), for the
+    // Windows message box, which has always shown SDL's text as it stands.
+    const std::string& platformText() const { return platform; }
+
+private:
+    std::string platform;
 };
 
-// Throws the failure carrying SDL's error text.
-[[noreturn]] void ThrowSdlFailure();
+// Throws the failure of step, carrying SDL's error text.
+[[noreturn]] void ThrowSdlFailure(const std::string& step);

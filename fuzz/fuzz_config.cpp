@@ -11,6 +11,7 @@
 
 #include "config/Config.h"
 #include "config/RunLog.h"
+#include "tests/Internals.h"
 
 namespace {
 const char* const NumberKeys[] = {"h_res",      "v_res", "bpp", "full_screen",

@@ -3,14 +3,16 @@
 #include <climits>
 #include <memory>
 
+#include "engine/Registry.h"
 #include "map/MapFile.h"
 #include "map/MapObject.h"
 #include "map/MapPath.h"
 #include "video/DrawTile.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
+#include "video/VideoManager.h"
 
 namespace {
-const int TileSize = 8;
 const std::int64_t FirstTileOfKindA = 24;
 const std::int64_t FirstTileOfKindB = 40;
 const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
@@ -18,7 +20,7 @@ const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
 // The screen coordinate of a cell index; false when it does not fit a blit
 // rectangle's 16 bits, where a wrapped value would draw at a wrong place.
 bool CellToScreen(std::int32_t cell, int& pixel) {
-    const std::int64_t p = MapOrigin + std::int64_t{TileSize} * cell;
+    const std::int64_t p = MapOrigin + std::int64_t{CellPixels} * cell;
     if (p < SHRT_MIN || p > SHRT_MAX) return false;
     pixel = static_cast<int>(p);
     return true;
@@ -26,13 +28,14 @@ bool CellToScreen(std::int32_t cell, int& pixel) {
 
 // Records are drawn as they stand; only those whose numbers cannot be
 // represented are left out.
-void DrawObjects(const std::vector<MapObject>& objects, std::int64_t firstTile) {
+void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects,
+                 std::int64_t firstTile) {
     for (const MapObject& o : objects) {
         const std::int64_t tile = firstTile + o.type;
         int x = 0;
         int y = 0;
         if (tile > INT_MAX || !CellToScreen(o.x, x) || !CellToScreen(o.y, y)) continue;
-        DrawTile(static_cast<int>(tile), x, y);
+        DrawTile(static_cast<int>(tile), x, y, target);
     }
 }
 
@@ -60,14 +63,18 @@ void MapManager::shutdown() {}
 
 void MapManager::update() {}
 
-void MapManager::draw() {
+void MapManager::draw() { DrawMap(videoManager->screen, grid, objectListA, objectListB); }
+
+void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
+             const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB) {
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
-            DrawTile(grid[x][y].tile, MapOrigin + TileSize * x, MapOrigin + TileSize * y);
+            DrawTile(grid[x][y].tile, MapOrigin + CellPixels * x, MapOrigin + CellPixels * y,
+                     target);
         }
     }
-    DrawObjects(objectListA, FirstTileOfKindA);
-    DrawObjects(objectListB, FirstTileOfKindB);
+    DrawObjects(target, objectsA, FirstTileOfKindA);
+    DrawObjects(target, objectsB, FirstTileOfKindB);
 }
 
 void MapManager::saveMap(const char* name) {

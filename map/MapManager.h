@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Manager.h"
 
 struct MapContents;
+struct MapObject;
+struct SDL_Surface;
 
 constexpr int MapSize = 64;
-constexpr int MapOrigin = 8;
 constexpr int InitialTile = 16;
 
 struct TileDef {
@@ -29,7 +31,7 @@ public:
     void init(std::string configFileName) override;
     void shutdown() override;
     void update() override;
-    // Terrain column by column, then kind A at type + 24, then kind B at type + 40.
+    // Draws the grid and both object lists onto the screen (DrawMap).
     void draw() override;
 
     // Writes the map to <maps directory>/<name>, atomically; reports the
@@ -46,3 +48,8 @@ public:
     MapCell grid[MapSize][MapSize];
     std::int32_t selectedTile;
 };
+
+// Draws a map as MapManager::draw does, onto target: the terrain column by
+// column, then kind A at type + 24, then kind B at type + 40.
+void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
+             const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB);

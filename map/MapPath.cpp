@@ -1,6 +1,6 @@
 #include "map/MapPath.h"
 
-#include "engine/EditorApplication.h"
+#include "engine/Application.h"
 
 namespace {
 #ifdef _WIN32

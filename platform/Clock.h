@@ -1,5 +1,4 @@
-// The UTC time of day that stamps run-log lines. Tests may put a fixed
-// clock in place of the system's.
+// The UTC time of day that stamps run-log lines.
 #pragma once
 
 struct TimeOfDay {
@@ -9,6 +8,3 @@ struct TimeOfDay {
 };
 
 TimeOfDay CurrentUtcTime();
-
-// Replaces the system clock; nullptr puts it back.
-void SetClockForTesting(TimeOfDay (*clock)());

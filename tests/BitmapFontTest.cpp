@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/BitmapFont.h"
 

@@ -10,6 +10,7 @@
 #include "config/Config.h"
 #include "config/RunLog.h"
 #include "platform/Clock.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 
 namespace {
@@ -208,9 +209,9 @@ TEST_F(ConfigTest, EmptyConfigDumpsOnlyTheCount) {
 }  // namespace
 
 TEST(TruncatedNumber, TruncatesTowardZeroAndSaturatesBeyondInt) {
-    const std::pair<float, int> cases[] = {{800.9f, 800},      {-0.5f, 0},         {-10.7f, -10},
-                                           {1e30f, INT_MAX},   {-1e30f, INT_MIN},  {HUGE_VALF, INT_MAX},
-                                           {-HUGE_VALF, INT_MIN}, {NAN, 0}};
+    const std::pair<float, int> cases[] = {
+        {800.9f, 800},     {-0.5f, 0},           {-10.7f, -10},         {1e30f, INT_MAX},
+        {-1e30f, INT_MIN}, {HUGE_VALF, INT_MAX}, {-HUGE_VALF, INT_MIN}, {NAN, 0}};
     for (auto [number, expected] : cases) {
         EXPECT_EQ(TruncatedNumber({1, number, ""}), expected) << number;
     }

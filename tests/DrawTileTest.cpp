@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "editor/ScreenManager.h"
 #include "tests/TestScreen.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"
+#include "video/Sheets.h"
 
 namespace {
 const std::uint32_t Background = 0x203040;

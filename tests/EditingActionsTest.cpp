@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorApplication.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 
@@ -100,27 +101,27 @@ TEST_P(ReleaseRegionTest, LeftReleaseActsInEveryRegionHoldingThePoint) {
     EXPECT_EQ(inputManager->leftButtonHeld, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, ReleaseRegionTest,
-    ::testing::Values(
-        // x, y -> tile, mode, A, B, brush
-        ReleaseCase{600, 40, 9, 0, 0, 0, 1},     // column 1, row 1
-        ReleaseCase{544, 0, 0, 0, 0, 0, 1},      // first swatch
-        ReleaseCase{544, 64, 16, 0, 0, 0, 1},    // index 16
-        ReleaseCase{799, 96, 16, 0, 0, 0, 1},    // index 31 limited to 16
-        ReleaseCase{544, 96, 16, 0, 0, 0, 1},    // still the tile palette: 24 limited
-        ReleaseCase{544, 97, 1, 1, 0, 0, 1},     // palette A, type 0
-        ReleaseCase{700, 130, 1, 1, 12, 0, 1},   // A: column 4, row 1
-        ReleaseCase{560, 160, 1, 1, 16, 0, 1},   // A's last line: no limit
-        ReleaseCase{560, 161, 1, 2, 0, 0, 1},    // palette B, type 0
-        ReleaseCase{799, 250, 1, 2, 0, 23, 1},   // B: column 7, row 2
-        ReleaseCase{560, 256, 1, 2, 0, 24, 1},   // B's last line
-        ReleaseCase{560, 257, 1, 0, 0, 0, 1},    // below the palettes: nothing
-        ReleaseCase{590, 320, 1, 0, 0, 0, 2},    // brush 2
-        ReleaseCase{620, 320, 1, 0, 0, 0, 4},    // brush 4
-        ReleaseCase{672, 320, 1, 0, 0, 0, 8},    // brush 8's right edge
-        ReleaseCase{576, 320, 1, 0, 0, 0, 2},    // shared line: 1 then 2
-        ReleaseCase{673, 320, 1, 0, 0, 0, 1}));  // right of the buttons
+INSTANTIATE_TEST_SUITE_P(Regions, ReleaseRegionTest,
+                         ::testing::Values(
+                             // x, y -> tile, mode, A, B, brush
+                             ReleaseCase{600, 40, 9, 0, 0, 0, 1},   // column 1, row 1
+                             ReleaseCase{544, 0, 0, 0, 0, 0, 1},    // first swatch
+                             ReleaseCase{544, 64, 16, 0, 0, 0, 1},  // index 16
+                             ReleaseCase{799, 96, 16, 0, 0, 0, 1},  // index 31 limited to 16
+                             ReleaseCase{544, 96, 16, 0, 0, 0,
+                                         1},  // still the tile palette: 24 limited
+                             ReleaseCase{544, 97, 1, 1, 0, 0, 1},     // palette A, type 0
+                             ReleaseCase{700, 130, 1, 1, 12, 0, 1},   // A: column 4, row 1
+                             ReleaseCase{560, 160, 1, 1, 16, 0, 1},   // A's last line: no limit
+                             ReleaseCase{560, 161, 1, 2, 0, 0, 1},    // palette B, type 0
+                             ReleaseCase{799, 250, 1, 2, 0, 23, 1},   // B: column 7, row 2
+                             ReleaseCase{560, 256, 1, 2, 0, 24, 1},   // B's last line
+                             ReleaseCase{560, 257, 1, 0, 0, 0, 1},    // below the palettes: nothing
+                             ReleaseCase{590, 320, 1, 0, 0, 0, 2},    // brush 2
+                             ReleaseCase{620, 320, 1, 0, 0, 0, 4},    // brush 4
+                             ReleaseCase{672, 320, 1, 0, 0, 0, 8},    // brush 8's right edge
+                             ReleaseCase{576, 320, 1, 0, 0, 0, 2},    // shared line: 1 then 2
+                             ReleaseCase{673, 320, 1, 0, 0, 0, 1}));  // right of the buttons
 
 TEST_F(EditingTest, BrushOneThenSaveOnTheirSharedLine) {
     brushSize = 4;
@@ -168,14 +169,12 @@ TEST_P(BrushTest, PressPaintsTheSquareClippedAtTheEdge) {
     EXPECT_EQ(inputManager->leftButtonHeld, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, BrushTest,
-                         ::testing::Values(PaintCase{8, 8, 1, 0, 0, 0, 0},
-                                           PaintCase{519, 519, 8, 63, 63, 63, 63},
-                                           PaintCase{300, 300, 4, 36, 36, 39, 39},
-                                           PaintCase{500, 20, 8, 61, 1, 63, 8},
-                                           PaintCase{7, 100, 1, -1, 0, 0, 0},
-                                           PaintCase{520, 100, 1, -1, 0, 0, 0},
-                                           PaintCase{519, 8, 2, 63, 0, 63, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BrushTest,
+    ::testing::Values(PaintCase{8, 8, 1, 0, 0, 0, 0}, PaintCase{519, 519, 8, 63, 63, 63, 63},
+                      PaintCase{300, 300, 4, 36, 36, 39, 39}, PaintCase{500, 20, 8, 61, 1, 63, 8},
+                      PaintCase{7, 100, 1, -1, 0, 0, 0}, PaintCase{520, 100, 1, -1, 0, 0, 0},
+                      PaintCase{519, 8, 2, 63, 0, 63, 1}));
 
 TEST_F(EditingTest, DragThatStartedInThePalettePaintsEveryMotionOverTheMap) {
     mapManager->selectedTile = 3;
@@ -321,8 +320,7 @@ TEST_F(EditingTest, KeyNamesArePushedAtTheFrontOnRelease) {
     KeyUp(SDLK_RIGHT);
     KeyUp(SDLK_RETURN);
     Frame();
-    EXPECT_EQ(keyNameQueue,
-              (std::deque<std::string>{"RIGHT", "LEFT", "DOWN", "UP", "SPACE"}));
+    EXPECT_EQ(keyNameQueue, (std::deque<std::string>{"RIGHT", "LEFT", "DOWN", "UP", "SPACE"}));
     EXPECT_FALSE(application->quit);
 }
 

@@ -8,12 +8,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/EditorApplication.h"
 #include "editor/EditingActions.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
 namespace {

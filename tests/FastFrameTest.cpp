@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorApplication.h"
 #include "editor/InputManager.h"
-#include "editor/ScreenManager.h"
 #include "editor/Widget.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
+#include "frame/FrameCache.h"
+#include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
-#include "video/Backdrop.h"
-#include "video/FrameComposition.h"
-#include "video/QuietFrame.h"
+#include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
@@ -106,7 +106,7 @@ protected:
         StartEditorManagers();
     }
     void TearDown() override {
-        DiscardBackdrop();
+        ResetFrameCache();
         widgetList.clear();
         taskList.clear();
         ScreenTest::TearDown();

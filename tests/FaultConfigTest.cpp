@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 #include "engine/Registry.h"
 #include "tests/FaultSupport.h"
 #include "video/StatusLine.h"

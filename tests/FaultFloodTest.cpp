@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
+#include "app/EditorApplication.h"
 #include "editor/InputManager.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "tests/FaultSupport.h"
+#include "video/ScreenLayout.h"
 
 namespace {
 const int Frames = 1000;

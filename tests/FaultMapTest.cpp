@@ -14,10 +14,11 @@
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
+#include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
-#include "video/FrameComposition.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 

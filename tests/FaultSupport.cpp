@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/EditorApplication.h"
+#include "app/Managers.h"
 #include "config/RunLog.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "map/MapObject.h"
+#include "tests/Internals.h"
 #include "video/BitmapFont.h"
 #include "video/StatusLine.h"
 

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "editor/InputManager.h"
-#include "editor/ScreenManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
+#include "frame/CellReadout.h"
+#include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
-#include "video/FrameComposition.h"
+#include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
@@ -43,8 +44,9 @@ void WriteTestImages() {
     SDL_Surface* tiles = MakeSurface(64, 64, Magenta);
     for (int n = 0; n < 24; ++n) {
         SDL_Rect r = {static_cast<Sint16>(8 * (n % 8)), static_cast<Sint16>(8 * (n / 8)), 8, 8};
-        SDL_FillRect(tiles, &r, SDL_MapRGB(tiles->format, TileColour(n) >> 16,
-                                           TileColour(n) >> 8 & 0xFF, TileColour(n) & 0xFF));
+        SDL_FillRect(tiles, &r,
+                     SDL_MapRGB(tiles->format, TileColour(n) >> 16, TileColour(n) >> 8 & 0xFF,
+                                TileColour(n) & 0xFF));
     }
     PutPixel(tiles, 4, 24 + 4, 0x00FFFF);  // tile 24
     PutPixel(tiles, 4, 40 + 4, 0xFFFF00);  // tile 40
@@ -92,19 +94,19 @@ TEST_F(FrameTest, LayersLandWhereTheScreenLayoutPutsThem) {
     objectListA.push_back({0, 2, 3});
     ASSERT_TRUE(ComposeFrame());
     EXPECT_EQ(PixelAt(0, 0), Background);
-    EXPECT_EQ(PixelAt(530, 300), Background);          // between map and panel
-    EXPECT_EQ(PixelAt(8, 8), Unpainted);               // cell (0, 0)
-    EXPECT_EQ(PixelAt(519, 519), Unpainted);           // cell (63, 63)
+    EXPECT_EQ(PixelAt(530, 300), Background);  // between map and panel
+    EXPECT_EQ(PixelAt(8, 8), Unpainted);       // cell (0, 0)
+    EXPECT_EQ(PixelAt(519, 519), Unpainted);   // cell (63, 63)
     EXPECT_EQ(PixelAt(520, 519), Background);
-    EXPECT_EQ(PixelAt(24, 32), TileColour(5));         // magenta of the object not drawn
-    EXPECT_EQ(PixelAt(28, 36), 0x00FFFFu);             // the object's own pixel
+    EXPECT_EQ(PixelAt(24, 32), TileColour(5));  // magenta of the object not drawn
+    EXPECT_EQ(PixelAt(28, 36), 0x00FFFFu);      // the object's own pixel
     EXPECT_EQ(PixelAt(544, 0), Palette);
-    EXPECT_EQ(PixelAt(554, 10), Background);           // palette's magenta is keyed
+    EXPECT_EQ(PixelAt(554, 10), Background);  // palette's magenta is keyed
     EXPECT_EQ(PixelAt(799, 255), Palette);
-    EXPECT_EQ(PixelAt(600, 280), Background);          // gap between palette and buttons
-    EXPECT_EQ(PixelAt(549, 305), Magenta);             // the button image has no key
+    EXPECT_EQ(PixelAt(600, 280), Background);  // gap between palette and buttons
+    EXPECT_EQ(PixelAt(549, 305), Magenta);     // the button image has no key
     EXPECT_EQ(PixelAt(700, 400), Buttons);
-    EXPECT_EQ(PixelAt(750, 550), Quit);                // quit button over the buttons
+    EXPECT_EQ(PixelAt(750, 550), Quit);  // quit button over the buttons
     EXPECT_EQ(PixelAt(781, 555), Quit);
     EXPECT_EQ(PixelAt(749, 550), Buttons);
 }
@@ -121,9 +123,9 @@ TEST_F(FrameTest, ReadoutShowsOnlyWhileThePointerIsOverTheMap) {
         int x, y;
         bool shown;
     };
-    for (Spot spot : {Spot{300, 300, true}, Spot{8, 8, true}, Spot{519, 519, true},
-                      Spot{7, 100, false}, Spot{520, 100, false}, Spot{100, 520, false},
-                      Spot{-1, -1, false}}) {
+    for (Spot spot :
+         {Spot{300, 300, true}, Spot{8, 8, true}, Spot{519, 519, true}, Spot{7, 100, false},
+          Spot{520, 100, false}, Spot{100, 520, false}, Spot{-1, -1, false}}) {
         PointAt(spot.x, spot.y);
         ASSERT_TRUE(ComposeFrame());
         const int ink = PixelsOtherThan(Background, 258, 530, 400, 545);

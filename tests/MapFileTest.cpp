@@ -14,10 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
-#include "editor/ScreenManager.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
+#include "video/Sheets.h"
 
 namespace {
 const std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();

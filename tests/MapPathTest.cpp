@@ -5,9 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
+#include "tests/Internals.h"
 
 namespace {
 TimeOfDay Midnight() { return {0, 0, 0}; }

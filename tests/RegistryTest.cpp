@@ -5,17 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "app/EditorApplication.h"
+#include "app/Managers.h"
 #include "config/RunLog.h"
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
 #include "editor/Widget.h"
-#include "engine/EditorApplication.h"
 #include "engine/IdleManagers.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "engine/Task.h"
 #include "map/MapManager.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
+#include "video/Sheets.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -159,7 +162,8 @@ TEST_F(RegistryStartupTest, RefusedVideoModeStopsInitAfterAllManagersExist) {
         application->init("engine.cfg");
         ADD_FAILURE() << "init succeeded with 7 bits per pixel";
     } catch (const StartupFailure& failure) {
-        EXPECT_STREQ(failure.what(), "Invalid bits per pixel (range is {8...32})");
+        const std::string text = failure.what();
+        EXPECT_EQ(text.rfind("video mode 800x600 at 7 bits per pixel refused: ", 0), 0u) << text;
     }
     EXPECT_EQ(application->config["bpp"].number, 7.0f);
     EXPECT_EQ(registeredAtSetMode, 7);

@@ -8,6 +8,7 @@
 #include "config/Config.h"
 #include "config/RunLog.h"
 #include "platform/Clock.h"
+#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 
 namespace {

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/EditorApplication.h"
+#include "app/Managers.h"
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
-#include "engine/EditorApplication.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/Internals.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
@@ -96,8 +98,8 @@ std::uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
 
 SDL_Surface* MakeSurface(int w, int h, std::uint32_t rgb) {
     SDL_PixelFormat* f = videoManager->screen->format;
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask,
-                                          f->Gmask, f->Bmask, f->Amask);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask,
+                                          f->Bmask, f->Amask);
     SDL_FillRect(s, nullptr, SDL_MapRGB(f, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
     return s;
 }

@@ -19,12 +19,13 @@
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
 #include "engine/Registry.h"
+#include "frame/FrameComposition.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
-#include "video/FrameComposition.h"
 #include "video/LoadImage.h"
+#include "video/Sheets.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "video/VideoManager.h"
 
@@ -67,24 +67,31 @@ TEST_P(VideoModeTest, ConfigurationGivesTheRequestedMode) {
 }
 
 Config Mode(float w, float h, float bpp, ConfigValue full, ConfigValue gl) {
-    return {{"h_res", Number(w)}, {"v_res", Number(h)}, {"bpp", Number(bpp)},
-            {"full_screen", full}, {"use_opengl", gl}};
+    return {{"h_res", Number(w)},
+            {"v_res", Number(h)},
+            {"bpp", Number(bpp)},
+            {"full_screen", full},
+            {"use_opengl", gl}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, VideoModeTest,
     ::testing::Values(
         ModeCase{"Windowed", Mode(800, 600, 32, Number(0), Number(0)), {800, 600, 32, 0}},
-        ModeCase{"FractionTruncated", Mode(800.9f, 600.2f, 32, Number(0), Number(0)),
-                 {800, 600, 32, 0}},
-        ModeCase{"NegativeFractionTruncatedToZero", Mode(-0.5f, 600, 16, Number(0), Number(0)),
+        ModeCase{
+            "FractionTruncated", Mode(800.9f, 600.2f, 32, Number(0), Number(0)), {800, 600, 32, 0}},
+        ModeCase{"NegativeFractionTruncatedToZero",
+                 Mode(-0.5f, 600, 16, Number(0), Number(0)),
                  {0, 600, 16, 0}},
-        ModeCase{"FullScreenHalfIsTrue", Mode(640, 480, 32, Number(0.5f), Number(0)),
+        ModeCase{"FullScreenHalfIsTrue",
+                 Mode(640, 480, 32, Number(0.5f), Number(0)),
                  {640, 480, 32, 0x80000000u}},
-        ModeCase{"FullScreenAsTextIsFalse", Mode(640, 480, 32, Text("yes"), Number(0)),
+        ModeCase{"FullScreenAsTextIsFalse",
+                 Mode(640, 480, 32, Text("yes"), Number(0)),
                  {640, 480, 32, 0}},
         ModeCase{"OpenGLWindowed", Mode(800, 600, 32, Number(0), Number(1)), {800, 600, 32, 0x2}},
-        ModeCase{"OpenGLFullScreen", Mode(800, 600, 32, Number(1), Number(1)),
+        ModeCase{"OpenGLFullScreen",
+                 Mode(800, 600, 32, Number(1), Number(1)),
                  {800, 600, 32, 0x80000002u}},
         ModeCase{"NoKeysAtAll", Config{}, {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
@@ -98,7 +105,7 @@ TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
     }
 }
 
-TEST_F(VideoModeTest, RefusedModeRaisesSdlsText) {
+TEST_F(VideoModeTest, RefusedModeNamesTheModeBeforeSdlsText) {
     setVideoMode = [](int, int, int, std::uint32_t) -> SDL_Surface* {
         SDL_SetError("mode refused by the test");
         return nullptr;
@@ -109,19 +116,24 @@ TEST_F(VideoModeTest, RefusedModeRaisesSdlsText) {
         video.init("engine.cfg");
         FAIL() << "no failure raised";
     } catch (const StartupFailure& failure) {
-        EXPECT_STREQ(failure.what(), "mode refused by the test");
+        EXPECT_STREQ(failure.what(),
+                     "video mode 800x600 at 32 bits per pixel refused: mode refused by the test");
+        EXPECT_EQ(failure.platformText(), "mode refused by the test");
     }
     EXPECT_EQ(video.screen, nullptr);
 }
 
-TEST_F(VideoModeTest, SdlThatCannotStartRaisesSdlsText) {
+TEST_F(VideoModeTest, SdlThatCannotStartNamesTheStepBeforeSdlsText) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     VideoManager video;
     try {
         video.init("engine.cfg");
         FAIL() << "no failure raised";
     } catch (const StartupFailure& failure) {
-        EXPECT_NE(std::string(failure.what()), "");
+        const std::string text = failure.what();
+        EXPECT_EQ(text.rfind("cannot start video: ", 0), 0u) << text;
+        EXPECT_GT(failure.platformText().size(), 0u);
+        EXPECT_EQ(text, "cannot start video: " + failure.platformText());
     }
     EXPECT_TRUE(requests.empty());
 }

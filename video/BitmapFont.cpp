@@ -15,14 +15,12 @@
 BitmapFont bitmapFont;
 
 namespace {
-const char* const DefaultFontPath = "images\\Font2.bmp";
+const char* const FontPath = "images\\Font2.bmp";
 const int CellHeight = 16;
 const int MaxCells = 256;
 const unsigned char Blank = 32;
 const unsigned char FirstGlyph = 33;
 const unsigned char LastPrintable = 126;
-
-std::string fontPath = DefaultFontPath;
 
 // The pixel value at (x, y), read at the surface's own pixel size.
 Uint32 PixelValue(const SDL_Surface* surface, int x, int y) {
@@ -59,8 +57,6 @@ void MeasureCell(const SDL_Surface* font, int i, Uint32 black) {
 bool Printable(unsigned char code) { return code >= Blank && code <= LastPrintable; }
 }  // namespace
 
-void SetFontPathForTesting(const char* path) { fontPath = path ? path : DefaultFontPath; }
-
 void ResetBitmapFontForTesting() {
     if (bitmapFont.fontSurface) SDL_FreeSurface(bitmapFont.fontSurface);
     bitmapFont = BitmapFont();
@@ -68,7 +64,7 @@ void ResetBitmapFontForTesting() {
 
 void LoadFont() {
     bitmapFont.fontLoaded = true;
-    const std::string path = NativePath(fontPath);
+    const std::string path = NativePath(FontPath);
     std::string reason;
     SDL_Surface* font = LoadConvertedBmp(path, reason);
     if (!font) {

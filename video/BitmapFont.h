@@ -14,12 +14,6 @@ struct BitmapFont {
 
 extern BitmapFont bitmapFont;
 
-// Loads the font image from this path instead of images/Font2.bmp (tests);
-// null restores the default.
-void SetFontPathForTesting(const char* path);
-// Forgets the loaded font, so the next text loads it again.
-void ResetBitmapFontForTesting();
-
 void LoadFont();
 // Draws text with the top-left of its first cell at (x, y). A blank moves the
 // pen half a cell; characters outside 32..126 are skipped without moving it.

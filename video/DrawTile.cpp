@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "editor/ScreenManager.h"
 #include "engine/Registry.h"
+#include "video/Sheets.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -13,7 +13,9 @@ const int TilesPerRow = 8;
 
 bool FitsRectPosition(long long value) { return value >= -32768 && value <= 32767; }
 
-void DrawTile(int n, int x, int y) {
+void DrawTile(int n, int x, int y) { DrawTile(n, x, y, videoManager->screen); }
+
+void DrawTile(int n, int x, int y, SDL_Surface* target) {
     // Tile numbers come from map files unchecked: the rectangle is worked out
     // wide, so a number far beyond the sheet cannot wrap onto a real tile.
     const long long top = static_cast<long long>(TileSize) * (n / TilesPerRow);
@@ -24,5 +26,5 @@ void DrawTile(int n, int x, int y) {
     SDL_Rect source = {static_cast<Sint16>(TileSize * (n % TilesPerRow)), static_cast<Sint16>(top),
                        TileSize, TileSize};
     SDL_Rect destination = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_UpperBlit(tileSheet, &source, videoManager->screen, &destination);
+    SDL_UpperBlit(tileSheet, &source, target, &destination);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +151,7 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
 }
 
 SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
+    assert(videoManager && videoManager->screen && "the screen must exist before images load");
     if (!CheckBmpFile(nativePath, reason)) return nullptr;
     SDL_RWops* stream = SDL_RWFromFile(nativePath.c_str(), "rb");
     SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;

@@ -5,11 +5,10 @@
 #include <cstdio>
 
 #include "video/BitmapFont.h"
+#include "video/ScreenLayout.h"
 
 namespace {
 const Uint32 ShowForMs = 3000;
-const int StatusX = 8;
-const int StatusY = 550;
 
 std::string statusText;
 Uint32 shownAt = 0;

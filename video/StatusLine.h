@@ -10,4 +10,3 @@ void ShowStatus(const std::string& text);
 const std::string& CurrentStatus();
 // Draws the current status, if any; part of every frame.
 void DrawStatusLine();
-void ResetStatusLineForTesting();

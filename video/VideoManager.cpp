@@ -1,16 +1,15 @@
 #include "video/VideoManager.h"
 
+#include <GL/glu.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <GL/glu.h>
 
 #include <cstdlib>
+#include <string>
 
-#include "engine/EditorApplication.h"
+#include "engine/Application.h"
 #include "engine/StartupFailure.h"
-#include "video/FrameComposition.h"
 #include "video/Presenter.h"
-#include "video/QuietFrame.h"
 
 SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::uint32_t flags) {
     return SDL_SetVideoMode(width, height, depth, flags);
@@ -25,13 +24,18 @@ void SkipComposeTable() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
 }
+
+[[noreturn]] void ThrowModeRefused(const char* kind, int width, int height, int depth) {
+    ThrowSdlFailure(std::string(kind) + std::to_string(width) + "x" + std::to_string(height) +
+                    " at " + std::to_string(depth) + " bits per pixel refused");
+}
 }  // namespace
 
 VideoManager::~VideoManager() { VideoManager::shutdown(); }
 
 void VideoManager::init(std::string) {
     SkipComposeTable();
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure();
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure("cannot start video");
 
     Config& config = application->config;
     hRes = TruncatedNumber(config["h_res"]);
@@ -44,12 +48,12 @@ void VideoManager::init(std::string) {
         initOpenGL();
     } else {
         screen = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_FULLSCREEN : 0);
+        if (!screen) ThrowModeRefused("video mode ", hRes, vRes, bpp);
     }
-    if (!screen) ThrowSdlFailure();
 }
 
 void VideoManager::initOpenGL() {
-    if (!SDL_GetVideoInfo()) ThrowSdlFailure();
+    if (!SDL_GetVideoInfo()) ThrowSdlFailure("no video information");
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 5);
@@ -58,7 +62,7 @@ void VideoManager::initOpenGL() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     glWindow = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL);
-    if (!glWindow) ThrowSdlFailure();
+    if (!glWindow) ThrowModeRefused("OpenGL video mode ", hRes, vRes, bpp);
 
     const float aspect = static_cast<float>(hRes) / static_cast<float>(vRes);
     glShadeModel(GL_SMOOTH);
@@ -74,15 +78,9 @@ void VideoManager::initOpenGL() {
     // Every blit goes to a software surface, exactly as in software mode; the
     // presenter uploads it to the window.
     screen = CreateOpenGLCanvas(glWindow->w, glWindow->h);
+    if (!screen) ThrowSdlFailure("cannot create the OpenGL canvas");
 }
 
 void VideoManager::shutdown() {}
-
-void VideoManager::update() {
-    if (PresentedPictureIsCurrent()) return;
-    if (!ComposeFrame()) return;
-    Present();
-    RememberPresentedPicture();
-}
 
 void VideoManager::draw() {}

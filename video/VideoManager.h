@@ -1,6 +1,6 @@
 // Opens the window in the size, depth and mode that engine.cfg gives, holds
 // the surface every part of the program draws onto, and composes and
-// presents each frame (see FrameComposition.h).
+// presents each frame.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,8 @@ public:
     void init(std::string configFileName) override;
     void shutdown() override;
     // Composes the frame onto screen and presents it, unless the picture
-    // presented last is still current (QuietFrame.h).
+    // presented last is still current. Defined with the frame's composition
+    // (frame/FrameComposition.cpp), which draws from every layer below it.
     void update() override;
     void draw() override;
     // The OpenGL branch of init, called only by init.

@@ -289,8 +289,9 @@ def WindowClose(t):
 
 STARTUP_FAILURES = [
     # what, config, image to delete, use no display, clue the line must hold
-    ("no display", {}, None, True, "video device"),
-    ("a 64-bit depth", {"bpp": "64"}, None, False, "bits per pixel"),
+    ("no display", {}, None, True, "Torq: cannot start video: "),
+    ("a 64-bit depth", {"bpp": "64"}, None, False,
+     "Torq: video mode 800x600 at 64 bits per pixel refused: "),
     ("a full-screen mode larger than the screen",
      {"full_screen": "1", "h_res": "4000", "v_res": "4000"}, None, False, "4000x4000"),
 ] + [("missing images/%s" % name, {}, name, False, name)

@@ -4,13 +4,15 @@
 
 #include <cstdlib>
 
-#include "editor/ScreenManager.h"
+#include "app/Managers.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "video/LoadImage.h"
+#include "video/ScreenLayout.h"
+#include "video/Sheets.h"
 #include "video/VideoManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "platform/MessageBox.h"
 
@@ -23,7 +23,7 @@ int main(int, char**) {
         application->init("engine.cfg");
         while (!application->quit) application->update();
     } catch (const StartupFailure& failure) {
-        ShowFailureBox(failure.what());
+        ShowFailureBox(failure.what(), failure.platformText().c_str());
         status = 1;
     }
     // Destroying the application destroys the managers, so nothing is left

@@ -1,11 +1,10 @@
 // The one application object: it reads engine.cfg, owns the seven managers
-// and runs one frame per update. Reached through the global `application`.
+// and runs one frame per update.
 #pragma once
 
-#include "config/Config.h"
-#include "engine/Manager.h"
+#include "engine/Application.h"
 
-class EditorApplication : public Manager {
+class EditorApplication : public Application {
 public:
     ~EditorApplication() override;
     // Reads the configuration, creates all managers, then initialises them in
@@ -16,10 +15,4 @@ public:
     // One frame: manager updates in frame order, the task passes, a 17 ms sleep.
     void update() override;
     void draw() override;
-
-    Config config;
-    bool quit = false;
 };
-
-// Null until the entry creates the application, null again after the loop.
-extern EditorApplication* application;

@@ -1,32 +1,21 @@
-#include "video/FrameComposition.h"
+#include "frame/FrameComposition.h"
 
 #include <SDL.h>
 
-#include <cstdio>
+#include <cassert>
 #include <cstring>
+#include <memory>
 
-#include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
-#include "map/MapManager.h"
-#include "video/Backdrop.h"
-#include "video/BitmapFont.h"
+#include "frame/CellReadout.h"
+#include "frame/FrameCache.h"
+#include "frame/StillLayers.h"
+#include "video/Presenter.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 namespace {
-const int ReadoutX = 258;
-const int ReadoutY = 530;
-const int MapAreaFirst = 8;
-const int MapAreaLast = 519;
-
-void DrawCellReadout() {
-    char readout[64];
-    if (FormatCellReadout(inputManager->mouseX, inputManager->mouseY, readout)) {
-        DrawFontText(readout, ReadoutX, ReadoutY);
-    }
-}
-
 // The layers that may differ from one frame to the next, over the still ones.
 void DrawLiveLayers() {
     RunTaskDrawPass();
@@ -51,8 +40,15 @@ void CopyBackdrop(SDL_Surface* backdrop, SDL_Surface* screen) {
         std::memcpy(to + y * screen->pitch, from + y * backdrop->pitch, clip.w * bytes);
 }
 
+void DrawStillLayersNow(SDL_Surface* screen) {
+    auto state = std::make_unique<StillState>();
+    CaptureStillState(*state);
+    DrawStillLayers(*state, screen);
+}
+
 template <typename DrawStill>
 bool Compose(DrawStill drawStill) {
+    assert(videoManager && videoManager->screen && "the video manager must be initialised");
     SDL_Surface* screen = videoManager->screen;
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
     drawStill(screen);
@@ -62,25 +58,21 @@ bool Compose(DrawStill drawStill) {
 }
 }  // namespace
 
-bool FormatCellReadout(int mouseX, int mouseY, char (&buffer)[64]) {
-    const bool overMap = MapAreaFirst <= mouseX && mouseX <= MapAreaLast &&
-                         MapAreaFirst <= mouseY && mouseY <= MapAreaLast;
-    if (!overMap) return false;
-    std::snprintf(buffer, sizeof buffer, "%d, %d", (mouseX - MapOrigin) / 8,
-                  (mouseY - MapOrigin) / 8);
-    return true;
-}
-
 bool ComposeFrame() {
     return Compose([](SDL_Surface* screen) {
         if (SDL_Surface* backdrop = CurrentBackdrop()) {
             CopyBackdrop(backdrop, screen);
         } else {
-            DrawStillLayers();
+            DrawStillLayersNow(screen);
         }
     });
 }
 
-bool ComposeFrameTileByTile() {
-    return Compose([](SDL_Surface*) { DrawStillLayers(); });
+bool ComposeFrameTileByTile() { return Compose(DrawStillLayersNow); }
+
+void VideoManager::update() {
+    if (PresentedPictureIsCurrent()) return;
+    if (!ComposeFrame()) return;
+    Present();
+    RememberPresentedPicture();
 }

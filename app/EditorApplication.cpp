@@ -1,11 +1,9 @@
-#include "engine/EditorApplication.h"
+#include "app/EditorApplication.h"
 
 #include <SDL.h>
 
-#include "engine/Registry.h"
+#include "app/Managers.h"
 #include "engine/Task.h"
-
-EditorApplication* application = nullptr;
 
 namespace {
 const Uint32 FrameSleepMs = 17;

@@ -1,0 +1,110 @@
+#include "frame/StillLayers.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/Widget.h"
+#include "engine/Registry.h"
+#include "video/ScreenLayout.h"
+#include "video/Sheets.h"
+#include "video/VideoManager.h"
+
+namespace {
+ImageView ViewOf(SDL_Surface* image) {
+    ImageView view;
+    view.surface = image;
+    if (!image) return view;
+    view.flags = image->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA);
+    view.colorKey = image->format->colorkey;
+    view.alpha = image->format->alpha;
+    return view;
+}
+
+ScreenView ViewOfScreen(SDL_Surface* screen) {
+    ScreenView view;
+    view.surface = screen;
+    if (!screen) return view;
+    view.w = screen->w;
+    view.h = screen->h;
+    view.depth = screen->format->BitsPerPixel;
+    view.rMask = screen->format->Rmask;
+    view.gMask = screen->format->Gmask;
+    view.bMask = screen->format->Bmask;
+    return view;
+}
+
+// Everything but the grid's tiles.
+bool SameBesidesCells(const StillState& a, const StillState& b) {
+    return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
+           a.palette == b.palette && a.buttons == b.buttons && a.objectsA == b.objectsA &&
+           a.objectsB == b.objectsB && a.widgets == b.widgets;
+}
+
+void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
+    SDL_Rect where = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                      static_cast<Uint16>(h)};
+    SDL_BlitSurface(image.surface, nullptr, target, &where);
+}
+}  // namespace
+
+bool operator==(const ImageView& a, const ImageView& b) {
+    return a.surface == b.surface && a.flags == b.flags && a.colorKey == b.colorKey &&
+           a.alpha == b.alpha;
+}
+
+bool operator==(const WidgetView& a, const WidgetView& b) {
+    return a.image == b.image && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool operator==(const ScreenView& a, const ScreenView& b) {
+    return a.surface == b.surface && a.w == b.w && a.h == b.h && a.depth == b.depth &&
+           a.rMask == b.rMask && a.gMask == b.gMask && a.bMask == b.bMask;
+}
+
+void CaptureStillState(StillState& state) {
+    state.screen = ViewOfScreen(videoManager->screen);
+    state.background = ViewOf(backgroundImage);
+    state.tiles = ViewOf(tileSheet);
+    state.palette = ViewOf(bigTileSheet);
+    state.buttons = ViewOf(editorTileSheet);
+    std::memcpy(state.grid, mapManager->grid, sizeof state.grid);
+    state.objectsA = objectListA;
+    state.objectsB = objectListB;
+    state.widgets.clear();
+    for (const Widget* w : widgetList)
+        state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
+}
+
+StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
+    if (!SameBesidesCells(drawn, now)) return StillChange::More;
+    if (std::memcmp(drawn.grid, now.grid, sizeof drawn.grid) == 0) return StillChange::None;
+    int left = MapSize, right = -1, top = MapSize, bottom = -1;
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            if (drawn.grid[x][y].tile == now.grid[x][y].tile) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Only the reserved members changed: nothing is drawn differently.
+    if (right < 0) return StillChange::None;
+    cells = {static_cast<Sint16>(MapOrigin + CellPixels * left),
+             static_cast<Sint16>(MapOrigin + CellPixels * top),
+             static_cast<Uint16>(CellPixels * (right - left + 1)),
+             static_cast<Uint16>(CellPixels * (bottom - top + 1))};
+    return StillChange::Cells;
+}
+
+void DrawStillLayers(const StillState& state, SDL_Surface* target) {
+    SDL_FillRect(target, nullptr, 0);
+    SDL_BlitSurface(state.background.surface, nullptr, target, nullptr);
+    DrawMap(target, state.grid, state.objectsA, state.objectsB);
+    Blit(state.palette, PaletteX, PaletteY, SheetSide, SheetSide, target);
+    Blit(state.buttons, ButtonsX, ButtonsY, SheetSide, SheetSide, target);
+    for (const WidgetView& widget : state.widgets)
+        Blit(widget.image, widget.x, widget.y, widget.w, widget.h, target);
+}
