@@ -9,6 +9,7 @@
 #include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "video/VideoManager.h"
+#include "video/WindowTitle.h"
 
 namespace {
 struct ModeRequest {
@@ -136,5 +137,20 @@ TEST_F(VideoModeTest, SdlThatCannotStartNamesTheStepBeforeSdlsText) {
         EXPECT_EQ(text, "cannot start video: " + failure.platformText());
     }
     EXPECT_TRUE(requests.empty());
+}
+}  // namespace
+
+namespace {
+TEST_F(VideoModeTest, WindowIsTitledWithTheEditorAndTheMapName) {
+    application->config = Mode(800, 600, 32, Number(0), Number(0));
+    application->config["mapname"] = Text("village");
+    VideoManager video;
+    video.init("engine.cfg");
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title, "Torq map editor - village");
+    EXPECT_EQ(WindowTitle("village", true), "Torq map editor - village *");
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/StartupFailure.h"
 #include "video/Presenter.h"
+#include "video/WindowTitle.h"
 
 SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::uint32_t flags) {
     return SDL_SetVideoMode(width, height, depth, flags);
@@ -50,6 +51,9 @@ void VideoManager::init(std::string) {
         screen = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_FULLSCREEN : 0);
         if (!screen) ThrowModeRefused("video mode ", hRes, vRes, bpp);
     }
+    // Window managers list and close a window by its title.
+    const auto mapName = config.find("mapname");
+    ShowWindowTitle(mapName == config.end() ? std::string() : mapName->second.text, false);
 }
 
 void VideoManager::initOpenGL() {

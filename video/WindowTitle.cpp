@@ -1,0 +1,18 @@
+#include "video/WindowTitle.h"
+
+#include <SDL.h>
+
+namespace {
+std::string shownTitle;
+}  // namespace
+
+std::string WindowTitle(const std::string& mapName, bool unsaved) {
+    return "Torq map editor - " + mapName + (unsaved ? " *" : "");
+}
+
+void ShowWindowTitle(const std::string& mapName, bool unsaved) {
+    const std::string title = WindowTitle(mapName, unsaved);
+    if (title == shownTitle) return;
+    SDL_WM_SetCaption(title.c_str(), title.c_str());
+    shownTitle = title;
+}
