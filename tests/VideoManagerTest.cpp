@@ -151,6 +151,8 @@ TEST_F(VideoModeTest, WindowIsTitledWithTheEditorAndTheMapName) {
     SDL_WM_GetCaption(&title, &icon);
     ASSERT_NE(title, nullptr);
     EXPECT_STREQ(title, "Torq map editor - village");
-    EXPECT_EQ(WindowTitle("village", true), "Torq map editor - village *");
+    ShowWindowTitle("village", true);
+    SDL_WM_GetCaption(&title, &icon);
+    EXPECT_STREQ(title, "Torq map editor - village *");
 }
 }  // namespace

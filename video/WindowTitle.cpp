@@ -6,12 +6,8 @@ namespace {
 std::string shownTitle;
 }  // namespace
 
-std::string WindowTitle(const std::string& mapName, bool unsaved) {
-    return "Torq map editor - " + mapName + (unsaved ? " *" : "");
-}
-
 void ShowWindowTitle(const std::string& mapName, bool unsaved) {
-    const std::string title = WindowTitle(mapName, unsaved);
+    const std::string title = "Torq map editor - " + mapName + (unsaved ? " *" : "");
     if (title == shownTitle) return;
     SDL_WM_SetCaption(title.c_str(), title.c_str());
     shownTitle = title;

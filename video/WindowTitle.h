@@ -6,5 +6,3 @@
 
 // Sets the title when it differs from the one shown; SDL's video must be up.
 void ShowWindowTitle(const std::string& mapName, bool unsaved);
-// The title for a map name and mark, as ShowWindowTitle sets it.
-std::string WindowTitle(const std::string& mapName, bool unsaved);
