@@ -1,6 +1,6 @@
 // The composed frame, with its kept backdrop, against the straightforward
 // composition that draws every cell and object with DrawTile: every pixel,
-// frame after frame, while the map changes under it.
+// frame after frame, while the map and the selection marks change under it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
@@ -242,6 +243,21 @@ TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
              objectListA.clear();
              objectListB.clear();
          }},
+        {"selection marks shown", [] { extras = true; }},
+        {"another tile chosen", [] { mapManager->selectedTile = 9; }},
+        {"an object of kind A chosen",
+         [] {
+             editMode = PlaceObjectA;
+             selectedObjectA = 12;
+         }},
+        {"an object of kind B chosen below the palette",
+         [] {
+             editMode = PlaceObjectB;
+             selectedObjectB = 24;
+         }},
+        {"brush 8 chosen", [] { brushSize = 8; }},
+        {"cells painted while marks show", [&] { PaintRandomCells(40, 16); }},
+        {"selection marks hidden", [] { extras = false; }},
         {"quit button moved", [] { widgetList[0]->x = 700; }},
         {"another tile sheet",
          [] {

@@ -63,9 +63,11 @@ void EditorTest::TearDown() {
     TempDirTest::TearDown();
 }
 
-void EditorTest::start(const std::string& configText) {
+void EditorTest::start(const std::string& configText,
+                       const std::optional<std::string>& mapArgument) {
     WriteBytes("engine.cfg", configText);
     application = new EditorApplication;
+    application->mapArgument = mapArgument;
     application->init("engine.cfg");
 }
 
