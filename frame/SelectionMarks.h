@@ -20,6 +20,6 @@ MarkView CurrentMarks();
 // Draws the marks onto target within its clip rectangle.
 void DrawSelectionMarks(const MarkView& marks, SDL_Surface* target);
 
-// The frames' colour: the sprites' violet, which none of the swatches or
-// buttons has on its edge.
-constexpr unsigned char MarkRed = 150, MarkGreen = 76, MarkBlue = 190;
+// The frames' colour: magenta, the images' key colour, which the keyed
+// palette never shows and the button image does not hold.
+constexpr unsigned char MarkRed = 255, MarkGreen = 0, MarkBlue = 255;

@@ -9,7 +9,7 @@
 
 #include "tests/TestScreen.h"
 
-// The shipped engine.cfg's settings, with maps in ./maps.
+// The shipped engine.cfg's settings without extras (the plain editor), with maps in ./maps.
 extern const char* const PlainConfig;
 
 std::string ReadBytes(const std::string& path);

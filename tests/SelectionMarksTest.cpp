@@ -178,7 +178,7 @@ TEST_F(MarksTest, TheMarkColourReadsOnEverySwatchAndButton) {
                                  std::abs(int(p & 0xFF) - MarkBlue);
             closest = std::min(closest, distance);
         }
-        EXPECT_GE(closest, 96) << "the square at (" << left << ", " << top << ")";
+        EXPECT_GE(closest, 160) << "the square at (" << left << ", " << top << ")";
     }
 }
 }  // namespace
