@@ -24,9 +24,10 @@ void dragAction();
 // Any button released: widgets first, then the regions under the pointer.
 void releaseAction(int button);
 
-// The keys that extras adds: Ctrl+Z, Ctrl+Y (or Ctrl+Shift+Z) and Ctrl+S.
-// Each shows on the status line what it did; with nothing to undo or redo
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), which extras adds: each says on the
+// status line what it took back or did again; with nothing to undo or redo,
 // nothing happens.
 void undoAction();
 void redoAction();
+// The Save button, and Ctrl+S with extras.
 void saveAction();

@@ -29,6 +29,7 @@ void HandleKeyRelease(SDLKey key) {
         keyNameQueue.push_front(name);
     }
 }
+
 // The keys extras adds act on the press, as in other editors.
 void HandleKeyPress(const SDL_keysym& key) {
     if (!extras || !(key.mod & KMOD_CTRL)) return;
