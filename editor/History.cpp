@@ -117,8 +117,8 @@ std::size_t History::BytesOf(const Step& step) {
     std::size_t objects = 0;
     for (int kind = 0; kind < 2; ++kind)
         objects += step.before[kind].capacity() + step.after[kind].capacity();
-    return sizeof(Step) + step.cells.capacity() * sizeof(CellChange) +
-           objects * sizeof(MapObject) + step.name.capacity();
+    return sizeof(Step) + step.cells.capacity() * sizeof(CellChange) + objects * sizeof(MapObject) +
+           step.name.capacity();
 }
 
 void History::Apply(const Step& step, bool forward) {

@@ -49,9 +49,9 @@ private:
     struct Step {
         explicit Step(Kind kind) : kind(kind) {}
         Kind kind;
-        std::vector<CellChange> cells;  // Paint, Load
-        char objectKind = 'A';          // Place, Remove
-        MapObject object = {};          // Place, Remove
+        std::vector<CellChange> cells;               // Paint, Load
+        char objectKind = 'A';                       // Place, Remove
+        MapObject object = {};                       // Place, Remove
         std::vector<MapObject> before[2], after[2];  // Load: kinds A and B
         std::string name;                            // Load
     };

@@ -60,8 +60,8 @@ using EditorArgumentsTest = TempDirTest;
 
 // Runs the built editor with arguments that end it before SDL starts.
 int RunEditor(const std::string& arguments, std::string& out, std::string& err) {
-    const std::string command = std::string("'") + TORQ_EDITOR_PATH + "' " + arguments +
-                                " >out.txt 2>err.txt </dev/null";
+    const std::string command =
+        std::string("'") + TORQ_EDITOR_PATH + "' " + arguments + " >out.txt 2>err.txt </dev/null";
     const int status = std::system(command.c_str());
     out = ReadBytes("out.txt");
     err = ReadBytes("err.txt");
@@ -149,14 +149,13 @@ TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartOnMapTest,
-    ::testing::Values(
-        StartCase{"FileThere", "north", "good", "Loaded maps/north", true},
-        StartCase{"FileMissing", "north", nullptr, "", false},
-        StartCase{"FileBroken", "north", "64\r\n1 2 x\r\n", "Could not load maps/north: line 2",
-                  false},
-        StartCase{"NameRefused", "../north", nullptr,
-                  "Map name refused: the name holds a path separator", false},
-        // Without an argument mapname is used, and its file is not opened at start.
-        StartCase{"NoArgument", std::nullopt, "good", "", false}),
+    ::testing::Values(StartCase{"FileThere", "north", "good", "Loaded maps/north", true},
+                      StartCase{"FileMissing", "north", nullptr, "", false},
+                      StartCase{"FileBroken", "north", "64\r\n1 2 x\r\n",
+                                "Could not load maps/north: line 2", false},
+                      StartCase{"NameRefused", "../north", nullptr,
+                                "Map name refused: the name holds a path separator", false},
+                      // Without an argument mapname is used, and its file is not opened at start.
+                      StartCase{"NoArgument", std::nullopt, "good", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -127,8 +127,7 @@ const int Left = SDL_BUTTON_LEFT, Right = SDL_BUTTON_RIGHT;
 INSTANTIATE_TEST_SUITE_P(
     Choices, MarkPlaceTest,
     ::testing::Values(
-        MarkCase{"AtStart", {}, 544, 0, 544},
-        MarkCase{"Tile9", {{600, 40, Left}}, 576, 32, 544},
+        MarkCase{"AtStart", {}, 544, 0, 544}, MarkCase{"Tile9", {{600, 40, Left}}, 576, 32, 544},
         MarkCase{"Tile16", {{544, 64, Left}}, 544, 64, 544},
         MarkCase{"RightClickAfter16GivesTile0", {{544, 64, Left}, {300, 300, Right}}, 544, 0, 544},
         MarkCase{"ThreeRightClicks",
@@ -151,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MarksTest, WithoutExtrasNoChoiceChangesThePicture) {
     start(false);
     const Pixels atStart = Frame();
-    const std::vector<Release> choices = {
-        {600, 40, Left}, {300, 300, Right}, {700, 130, Left}, {799, 250, Left},
-        {560, 256, Left}, {672, 320, Left}, {590, 320, Left}, {544, 64, Left}};
+    const std::vector<Release> choices = {{600, 40, Left},  {300, 300, Right}, {700, 130, Left},
+                                          {799, 250, Left}, {560, 256, Left},  {672, 320, Left},
+                                          {590, 320, Left}, {544, 64, Left}};
     for (const Release& choice : choices) {
         Choose({choice});
         EXPECT_TRUE(Frame() == atStart) << "after a release at " << choice.x << ", " << choice.y;
