@@ -50,6 +50,7 @@ void EditorTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     objectListA.clear();
     objectListB.clear();
+    ResetEditingStateForTesting();
     ResetStatusLineForTesting();
     ResetRunLogForTesting();
     ResetBitmapFontForTesting();

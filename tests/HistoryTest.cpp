@@ -328,8 +328,10 @@ TEST_F(HistoryTest, BeyondItsBytesTheOldestStepsGoAndTheNewestStays) {
     EXPECT_EQ(what, "place object A 1 at 2, 3");
 }
 
-TEST_F(HistoryTest, WithoutExtrasTheKeysDoNothingButTheTitleMarksTheChange) {
-    start();
+class WithoutExtrasTest : public HistoryTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutExtrasTest, TheKeysDoNothingButTheTitleMarksTheChange) {
+    start(std::string(PlainConfig) + GetParam());
     EXPECT_EQ(Title(), "Torq map editor - village");
     paint(5, 1, 3, 3);
     const auto painted = MapNow();
@@ -344,4 +346,7 @@ TEST_F(HistoryTest, WithoutExtrasTheKeysDoNothingButTheTitleMarksTheChange) {
     EXPECT_EQ(Title(), "Torq map editor - village *");
     EXPECT_EQ(history.bytes(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Extras, WithoutExtrasTest, ::testing::Values("", "extras = 0\n"),
+                         [](const auto& info) { return *info.param ? "Zero" : "Absent"; });
 }  // namespace

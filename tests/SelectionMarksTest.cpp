@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,12 +51,12 @@ std::set<std::pair<int, int>> Ring(int x, int y) {
 
 class MarksTest : public ScreenTest {
 protected:
-    void start(bool withExtras) {
+    // extras as engine.cfg would give it: 1, 0, or absent (nullopt).
+    void start(std::optional<float> extrasValue) {
         CopyShippedImages(dir);
-        if (withExtras) application->config["extras"] = {1, 1.0f, ""};
-        StartEditorManagers();
+        if (extrasValue) application->config["extras"] = {1, *extrasValue, ""};
         ResetEditingStateForTesting();
-        extras = withExtras;
+        StartEditorManagers();
     }
     void TearDown() override {
         ResetFrameCache();
@@ -101,7 +102,8 @@ class MarkPlaceTest : public MarksTest, public ::testing::WithParamInterface<Mar
 
 TEST_P(MarkPlaceTest, OnlyTheChosenSwatchAndBrushRingsChange) {
     const MarkCase& c = GetParam();
-    start(true);
+    start(1.0f);
+    ASSERT_TRUE(extras);
     Choose(c.releases);
     const Pixels marked = Frame();
     extras = false;
@@ -147,8 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"SharedLineEndsOnBrush2", {{576, 320, Left}}, 544, 0, 576}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MarksTest, WithoutExtrasNoChoiceChangesThePicture) {
-    start(false);
+class MarksOffTest : public MarksTest,
+                     public ::testing::WithParamInterface<std::optional<float>> {};
+
+TEST_P(MarksOffTest, NoChoiceChangesThePicture) {
+    start(GetParam());
+    ASSERT_FALSE(extras);
     const Pixels atStart = Frame();
     const std::vector<Release> choices = {{600, 40, Left},  {300, 300, Right}, {700, 130, Left},
                                           {799, 250, Left}, {560, 256, Left},  {672, 320, Left},
@@ -159,10 +165,13 @@ TEST_F(MarksTest, WithoutExtrasNoChoiceChangesThePicture) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Extras, MarksOffTest, ::testing::Values(std::nullopt, 0.0f),
+                         [](const auto& info) { return info.param ? "Zero" : "Absent"; });
+
 // Every pixel of every swatch's and brush button's ring, as the frame shows
 // them, differs clearly from the mark's colour.
 TEST_F(MarksTest, TheMarkColourReadsOnEverySwatchAndButton) {
-    start(false);
+    start(std::nullopt);
     const Pixels plain = Frame();
     std::vector<std::pair<int, int>> squares;
     for (int row = 0; row < 8; ++row)

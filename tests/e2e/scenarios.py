@@ -551,6 +551,33 @@ def UndoSlip(t):
     ExpectMessages(KeyMessages(editor, "ctrl+s"), ["Saved maps/village"], "Ctrl+S")
     ExpectMapFile(work.mapPath(), work.readMap(), slip.bytes())
     ExpectTitle(editor, "Torq map editor - village", "after Ctrl+S")
+    # With changes unsaved and a history to undo, the quit button still ends it at once.
+    d.paintCell(2, 2)
+    ExpectTitle(editor, "Torq map editor - village *", "after painting again")
+    editor.click(760, 560)
+    editor.expectExit(0, "a click on the quit button with unsaved changes")
+    ExpectMapFile(work.mapPath(), work.readMap(), slip.bytes())
+
+
+@ScenarioNamed("plain_keys")
+def PlainKeys(t):
+    """With extras = 0 the Ctrl keys do nothing: no message, no file, the same picture."""
+    work = t.workDir({"extras": "0"})
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    PaintSome(d)
+    d.move(*OFF_MAP)
+    before = editor.screenshot("painted")
+    seen = len(editor.stderr().splitlines())
+    for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s"):
+        editor.key(key)
+    editor.expectRunning("the Ctrl keys")
+    if editor.stderr().splitlines()[seen:]:
+        raise Failure("the Ctrl keys wrote %r" % editor.stderr().splitlines()[seen:])
+    ExpectNoMaps(work, "the Ctrl keys")
+    after = editor.screenshot("after-keys")
+    ExpectSame(before, after, WINDOW, t.folder, "the Ctrl keys")
+    ExpectTitle(editor, "Torq map editor - village *", "the Ctrl keys")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
 
