@@ -323,9 +323,11 @@ TEST_F(HistoryTest, BeyondItsBytesTheOldestStepsGoAndTheNewestStays) {
     EXPECT_LT(kept, 10);
 
     History tiny(1000, 1);
-    tiny.notePlaced('A', {1, 2, 3});
+    objectListA.push_back({1, 2, 3});  // as placing does before noting it
+    tiny.notePlaced('A', objectListA.back());
     EXPECT_TRUE(tiny.undo(what));
     EXPECT_EQ(what, "place object A 1 at 2, 3");
+    EXPECT_EQ(objectListA.size(), 3000u);
 }
 
 class WithoutExtrasTest : public HistoryTest, public ::testing::WithParamInterface<const char*> {};
