@@ -18,8 +18,6 @@
 
 namespace {
 const std::int32_t SizeValue = 64;
-const std::int32_t EndOfKindA = 9999;
-const std::int32_t EndOfKindB = 5555;
 const std::int32_t EndOfFile = 4444;
 const int TileCount = 64 * 64;
 // Longer tokens are kept only this far: no integer needs more, and a huge
@@ -206,6 +204,12 @@ bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
     }
     return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
            ReadRecords(reader, map.objectsB, EndOfKindB);
+}
+
+bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
+    std::ostringstream text;
+    WriteMapFile(text, map);
+    return SaveFileAtomically(path, text.str(), reason);
 }
 
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason) {

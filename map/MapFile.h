@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "map/MapObject.h"
+
+// The numbers that end kind A's and kind B's sections: a record whose type
+// equals its section's marker would end the section when read.
+constexpr std::int32_t EndOfKindA = 9999;
+constexpr std::int32_t EndOfKindB = 5555;
 
 struct MapContents {
     std::int32_t tiles[64][64];  // [x][y]
@@ -30,23 +34,20 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // is read. On failure `map` may hold partial data and must be discarded.
 bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error);
 
-// Called with the copy's path once it holds the complete map, just before
-// the file itself is overwritten: from then until the save ends, the copy is
-// the one place sure to hold the whole map.
-using InPlaceNotice = std::function<void(const std::string& copy)>;
-
-// Writes the map so that it keeps what the file is. A symbolic link is
-// followed and its target written. Normally the map goes to a temporary in the
-// target's directory, flushed, synced and renamed over the file, keeping its
-// mode, owner and group. Where a rename cannot keep them (a second hard link,
-// an owner or group we may not set, a directory we may not write), the map
-// goes to a synced copy first (in path's directory, else in $TMPDIR) and is
-// then written into the file in place. On failure reason says why; an
-// existing file is left as it was, except after an in-place write that failed
-// part-way: reason then ends "; the complete map is in <copy>" and the copy
-// is kept.
-bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason,
-                 const InPlaceNotice& notice = nullptr);
+// Formats the map and saves it with SaveFileAtomically.
+bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
+// Replaces path's content with text so that the file stays what it was. A
+// symbolic link is followed and its target written; only a regular file (or
+// none) is replaced. Normally the text goes to a temporary in the target's
+// directory, flushed, synced and renamed over the file, keeping its mode,
+// owner and group. Where a rename cannot keep them (a second hard link, an
+// owner or group we may not set, a directory we may not write), the text goes
+// to a synced copy first (in path's directory, else in $TMPDIR), a line on
+// standard error names that copy, and the file is then written in place. On
+// failure reason says why; an existing file is left as it was, except after
+// an in-place write that failed part-way: reason then ends "; the complete map
+// is in <copy>" and the copy is kept.
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason);
 // Reads path into map; on failure reason says why ("line 70: ..." when a line
 // is at fault, the system's text when the file cannot be opened).
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason);

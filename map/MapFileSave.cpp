@@ -1,4 +1,4 @@
-// Saving a map file so that it stays the file it was: a link stays a link,
+// Saving a file so that it stays the file it was: a link stays a link,
 // every name of the file sees the new map, owner, group and mode are kept, and
 // at every moment the old or the new map is whole somewhere.
 #include <dirent.h>
@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "map/MapFile.h"
 
@@ -183,7 +183,7 @@ bool WriteCopy(const std::string& mapsDir, const std::string& text, std::string&
 
 // Writes the map into the file itself, once a whole copy is safe elsewhere.
 bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
-                 std::string& reason, const InPlaceNotice& notice) {
+                 std::string& reason) {
     // Opened first, so that a file we may not write fails before any copy is made.
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -195,7 +195,10 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
         close(fd);
         return false;
     }
-    if (notice) notice(copy);
+    // From here until the save ends, the copy is the one place sure to hold
+    // the whole map; the line outlives a crash, as a status line would not.
+    std::fprintf(stderr, "Saving %s in place; the complete map is in %s\n", path.c_str(),
+                 copy.c_str());
     // Emptied first: a write cut short leaves the start of the new map, which
     // the reader refuses unless it holds the whole map, and never old and new
     // bytes mixed into a map that loads.
@@ -211,16 +214,12 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
 }
 }  // namespace
 
-bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason,
-                 const InPlaceNotice& notice) {
-    std::ostringstream out;
-    WriteMapFile(out, map);
-    const std::string text = out.str();
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason) {
     std::string target;
     struct stat old;
     bool exists = false;
     if (!FollowLinks(path, target, reason) || !Inspect(target, old, exists, reason)) return false;
     const Outcome outcome = SaveByRename(target, text, exists ? &old : nullptr, reason);
     if (outcome != Outcome::NeedsInPlace) return outcome == Outcome::Saved;
-    return SaveInPlace(path, target, text, reason, notice);
+    return SaveInPlace(path, target, text, reason);
 }

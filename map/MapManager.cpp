@@ -87,10 +87,7 @@ void MapManager::saveMap(const char* name) {
     contents->objectsA = objectListA;
     contents->objectsB = objectListB;
     std::string reason;
-    const auto notice = [&path](const std::string& copy) {
-        ShowStatus("Saving " + path + " in place; the complete map is in " + copy);
-    };
-    if (SaveMapFile(path, *contents, reason, notice)) {
+    if (SaveMapFile(path, *contents, reason)) {
         ShowStatus("Saved " + path);
     } else {
         ShowStatus("Could not save " + path + ": " + reason);

@@ -2,8 +2,9 @@
 // (dangling, to a link, into a folder we cannot write), a second hard link, a
 // file of another owner, a folder we cannot write, a disk that fills during
 // the in-place write. After each save every name is checked for its bytes,
-// owner, mode and link-ness, the status line for its words, and the folders
-// for the temporaries that remain. Cases for another user run the save in a
+// owner, mode and link-ness, the status line for its words, standard error
+// for the line naming the copy of a save in place, and the folders for the
+// temporaries that remain. Cases for another user run the save in a
 // child that has dropped to nobody, so the permission checks are real.
 #include <fcntl.h>
 #include <grp.h>
@@ -39,10 +40,14 @@ const int SaveX = 560;
 const int SaveY = 348;
 const char* const CopyMark = "<copy>";
 const char* const Folders[] = {"maps", "game", "tmp"};
+const char* const ErrorLog = "errors.log";
+const std::string InPlaceNotice = "Saving maps/village in place; the complete map is in ";
 
 enum class Bytes { Old, New, NewCut, Absent, Device };
 enum class Owner { Root, Nobody, RootNoGroup };
 enum class Saver { Root, Nobody };
+// Where the line on standard error says the copy for an in-place write is.
+enum class Copy { None, InMaps, InTmp };
 
 // What one name must be after the save. Owner and mode are those of a regular
 // file; a link is checked for its text and, through it, for the bytes.
@@ -62,6 +67,7 @@ struct SaveSetup {
     std::vector<Name> names;
     // "<copy>" stands for the kept copy: the one file the save may leave.
     const char* message;
+    Copy copy;
 };
 
 void PrintTo(const SaveSetup& s, std::ostream* os) { *os << s.name; }
@@ -139,7 +145,8 @@ const SaveSetup setups[] = {
      Saver::Root,
      {{"maps/village", Bytes::New, "../game/village", Owner::Root, 0},
       {"game/village", Bytes::New, nullptr, Owner::Root, 0640}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::None},
     {"DanglingLink",
      [](std::string&) {
          Link("../game/village", "maps/village");
@@ -148,7 +155,8 @@ const SaveSetup setups[] = {
      Saver::Root,
      {{"maps/village", Bytes::New, "../game/village", Owner::Root, 0},
       {"game/village", Bytes::New, nullptr, Owner::Root, 0644}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::None},
     {"LinkToALink",
      [](std::string&) {
          OldFile("game/village-2", Owner::Root, 0600);
@@ -160,7 +168,8 @@ const SaveSetup setups[] = {
      {{"maps/village", Bytes::New, "../game/current", Owner::Root, 0},
       {"game/current", Bytes::New, "village-2", Owner::Root, 0},
       {"game/village-2", Bytes::New, nullptr, Owner::Root, 0600}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::None},
     {"LinkIntoAFolderWeCannotWrite",
      [](std::string&) {
          Folder("maps", Owner::Nobody, 0755);
@@ -171,7 +180,8 @@ const SaveSetup setups[] = {
      Saver::Nobody,
      {{"maps/village", Bytes::New, "../game/village", Owner::Root, 0},
       {"game/village", Bytes::New, nullptr, Owner::Nobody, 0644}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::InMaps},
     {"SecondHardLink",
      [](std::string&) {
          OldFile("maps/village", Owner::Root, 0644);
@@ -181,7 +191,8 @@ const SaveSetup setups[] = {
      Saver::Root,
      {{"maps/village", Bytes::New, nullptr, Owner::Root, 0644},
       {"game/village", Bytes::New, nullptr, Owner::Root, 0644}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::InMaps},
     {"OtherOwnerAsRoot",
      [](std::string&) {
          OldFile("maps/village", Owner::Nobody, 0640);
@@ -189,7 +200,8 @@ const SaveSetup setups[] = {
      },
      Saver::Root,
      {{"maps/village", Bytes::New, nullptr, Owner::Nobody, 0640}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::None},
     {"OtherOwnerInASharedFolder",
      [](std::string&) {
          Folder("maps", Owner::RootNoGroup, 02775);
@@ -198,7 +210,8 @@ const SaveSetup setups[] = {
      },
      Saver::Nobody,
      {{"maps/village", Bytes::New, nullptr, Owner::RootNoGroup, 0664}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::InMaps},
     {"FolderWeCannotWrite",
      [](std::string&) {
          OldFile("maps/village", Owner::Nobody, 0644);
@@ -206,7 +219,8 @@ const SaveSetup setups[] = {
      },
      Saver::Nobody,
      {{"maps/village", Bytes::New, nullptr, Owner::Nobody, 0644}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::InTmp},
     {"ImmutableFolder",
      [](std::string& why) {
          OldFile("maps/village", Owner::Root, 0644);
@@ -215,7 +229,8 @@ const SaveSetup setups[] = {
      },
      Saver::Root,
      {{"maps/village", Bytes::New, nullptr, Owner::Root, 0644}},
-     "Saved maps/village"},
+     "Saved maps/village",
+     Copy::InTmp},
     {"NeitherFileNorFolderWritable",
      [](std::string&) {
          OldFile("maps/village", Owner::Root, 0644);
@@ -223,7 +238,8 @@ const SaveSetup setups[] = {
      },
      Saver::Nobody,
      {{"maps/village", Bytes::Old, nullptr, Owner::Root, 0644}},
-     "Could not save maps/village: Permission denied"},
+     "Could not save maps/village: Permission denied",
+     Copy::None},
     {"DiskFullDuringTheInPlaceWrite",
      [](std::string& why) {
          if (!MountTinyGame(why)) return false;
@@ -237,7 +253,8 @@ const SaveSetup setups[] = {
      {{"maps/village", Bytes::NewCut, "../game/village", Owner::Root, 0},
       {"game/village", Bytes::NewCut, nullptr, Owner::Root, 0644},
       {"game/second", Bytes::NewCut, nullptr, Owner::Root, 0644}},
-     "Could not save maps/village: No space left on device; the complete map is in <copy>"},
+     "Could not save maps/village: No space left on device; the complete map is in <copy>",
+     Copy::InMaps},
     {"LinkToADevice",
      [](std::string& why) {
          if (mknod("game/null", S_IFCHR | 0666, makedev(1, 3)) != 0) {
@@ -250,7 +267,8 @@ const SaveSetup setups[] = {
      Saver::Root,
      {{"maps/village", Bytes::Device, "../game/null", Owner::Root, 0},
       {"game/null", Bytes::Device, nullptr, Owner::Root, 0644}},
-     "Could not save maps/village: not a regular file"},
+     "Could not save maps/village: not a regular file",
+     Copy::None},
     {"LinkLoop",
      [](std::string&) {
          Link("village", "maps/village");
@@ -258,7 +276,8 @@ const SaveSetup setups[] = {
      },
      Saver::Root,
      {{"maps/village", Bytes::Absent, "village", Owner::Root, 0}},
-     "Could not save maps/village: Too many levels of symbolic links"},
+     "Could not save maps/village: Too many levels of symbolic links",
+     Copy::None},
 };
 
 // Every file in the three folders, as "folder/name".
@@ -320,8 +339,20 @@ protected:
         EditorTest::TearDown();
     }
 
-    // Clicks Save as the setup's user; the status line it ends with.
+    // Clicks Save as the setup's user, standard error going to ErrorLog; the
+    // status line it ends with.
     std::string Save(Saver saver) {
+        const int log = open(ErrorLog, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int terminal = dup(STDERR_FILENO);
+        dup2(log, STDERR_FILENO);
+        close(log);
+        const std::string status = SaveAs(saver);
+        dup2(terminal, STDERR_FILENO);
+        close(terminal);
+        return status;
+    }
+
+    std::string SaveAs(Saver saver) {
         if (saver == Saver::Root) {
             click(SaveX, SaveY);
             return CurrentStatus();
@@ -379,6 +410,17 @@ TEST_P(SaveSetupTest, KeepsWhatTheFileIsAndSaysWhereTheMapIs) {
     const std::string status = Save(setup.saver);
 
     for (const Name& n : setup.names) CheckName(n);
+    const std::string errors = ReadBytes(ErrorLog);
+    const std::size_t notice = errors.find(InPlaceNotice);
+    if (setup.copy == Copy::None) {
+        EXPECT_EQ(notice, std::string::npos) << errors;
+    } else {
+        ASSERT_NE(notice, std::string::npos) << errors;
+        const std::string copyStart =
+            (setup.copy == Copy::InMaps ? std::string("maps") : dir + "/tmp") + "/.torq-copy-";
+        EXPECT_EQ(errors.compare(notice + InPlaceNotice.size(), copyStart.size(), copyStart), 0)
+            << errors;
+    }
     std::set<std::string> left = AllEntries();
     for (const std::string& name : before) left.erase(name);
     for (const Name& n : setup.names) left.erase(n.path);
