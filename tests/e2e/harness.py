@@ -52,10 +52,11 @@ READOUT_TEXT = Rect("cell readout text", 256, 530, 150, 16)
 STATUS_TEXT = Rect("status line text", 0, 550, 740, 16)
 
 
-def Run(args, env=None, timeout=20):
+def Run(args, env=None, timeout=20, cwd=None):
     """Runs a short tool and returns its result; a tool that fails is a Failure."""
     try:
-        result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+        result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True,
+                                cwd=cwd)
     except FileNotFoundError:
         raise Failure("%s is not installed (scripts/deps installs it)" % args[0])
     if result.returncode != 0:
@@ -217,9 +218,11 @@ class WorkDir:
 
 
 class Editor:
-    """One running torq-editor and the input a user gives it."""
+    """One running torq-editor and the input a user gives it. It is started in
+    workDir, unless command (such as the installed launcher) finds its own
+    folder; a variable of env that is None is taken out of the environment."""
 
-    def __init__(self, scenario, server, workDir, env=None):
+    def __init__(self, scenario, server, workDir, env=None, command=None):
         self.scenario = scenario
         self.server = server
         self.workDir = workDir
@@ -232,9 +235,11 @@ class Editor:
             environment = {k: v for k, v in os.environ.items()
                            if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
         environment.update(env or {})
+        environment = {k: v for k, v in environment.items() if v is not None}
         with open(self.stderrPath, "w") as err, \
                 open(os.path.join(scenario.folder, self.label + ".stdout"), "w") as out:
-            self.process = subprocess.Popen([scenario.editorPath], cwd=workDir.path,
+            self.process = subprocess.Popen(command or [scenario.editorPath],
+                                            cwd=workDir.path if workDir else scenario.folder,
                                             env=environment, stdout=out, stderr=err,
                                             start_new_session=True, preexec_fn=DieWithParent)
         scenario.editors.append(self)
@@ -451,7 +456,8 @@ def Shows(shot, rect, pieceShot, pieceRect, folder):
 class Scenario:
     """The folder, the tools and the processes of one scenario run."""
 
-    def __init__(self, name, outDir, editorPath, sourceDir, toolsDir, windowManager=None):
+    def __init__(self, name, outDir, editorPath, sourceDir, toolsDir, windowManager=None,
+                 buildDir=None):
         self.name = name
         self.folder = os.path.join(outDir, name)
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -461,6 +467,7 @@ class Scenario:
         self.closeWindowPath = os.path.join(toolsDir, "close_window")
         self.holdMapsPath = os.path.join(toolsDir, "hold_maps")
         self.windowManager = windowManager
+        self.buildDir = buildDir
         self.editors = []
         self.servers = []
         self.helpers = []
@@ -487,8 +494,8 @@ class Scenario:
         path = os.path.join(self.folder, self.nextLabel("work"))
         return WorkDir(path, self.sourceDir, config, images)
 
-    def start(self, server, workDir, env=None):
-        return Editor(self, server, workDir, env).waitForWindow()
+    def start(self, server, workDir, env=None, command=None):
+        return Editor(self, server, workDir, env, command).waitForWindow()
 
     def startFailing(self, server, workDir, env=None):
         """Starts an editor that is expected to fail at start-up; no window is awaited."""

@@ -1,8 +1,10 @@
 """The end-to-end scenarios: each one is a CTest test, run as
-    scenarios.py --editor E --source S --tools T --out DIR [--window-manager openbox] NAME
-where T is the folder of the helpers close_window and hold_maps. With a window
-manager every X server runs one. It prints what a user would have seen go
-wrong and where its screenshots are."""
+    scenarios.py --editor E --source S --tools T --out DIR [--window-manager openbox]
+                 [--build B] NAME
+where T is the folder of the helpers close_window and hold_maps, and B the
+build folder that the installing scenario packages. With a window manager every
+X server runs one. It prints what a user would have seen go wrong and where its
+screenshots are."""
 
 import sys
 
@@ -646,6 +648,124 @@ def RefusedSaves(t):
     editor.expectExit(0, "Escape")
 
 
+def MakePackage(t):
+    """The .deb that `cpack -G DEB` makes of the build folder."""
+    if not t.buildDir:
+        raise Failure("the installing scenario needs --build")
+    out = os.path.join(t.folder, "package")
+    # dpkg-shlibdeps would take an SDL from LD_LIBRARY_PATH as the dependency.
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    Run(["cpack", "-G", "DEB", "-B", out], env=env, timeout=120, cwd=t.buildDir)
+    debs = [name for name in os.listdir(out) if name.startswith("torq_") and
+            name.endswith(".deb")]
+    if len(debs) != 1:
+        raise Failure("cpack -G DEB made %s in %s, not one torq_*.deb" % (debs or "nothing", out))
+    return os.path.join(out, debs[0])
+
+
+def ExpectRuntimeDependencies(deb):
+    depends = Run(["dpkg-deb", "-f", deb, "Depends"]).stdout.strip()
+    names = re.findall(r"([a-z0-9][a-z0-9.+-]+)(?: \([^)]*\))?(?:,|\||$)", depends)
+    if "libsdl1.2debian" not in names or any(name.endswith("-dev") for name in names):
+        raise Failure("%s depends on %r: not SDL 1.2 and runtime packages only" % (deb, depends))
+    # apt resolves every dependency, as `apt-get install ./torq_*.deb` would.
+    Run(["apt-get", "install", "--simulate", "-qq", os.path.abspath(deb)], timeout=60)
+
+
+def FilesBelow(folder):
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, _, names in os.walk(folder) for name in names)
+
+
+INSTALLED = (["bin/torq", "bin/torq-editor", "bin/torq-map",
+              "share/applications/torq.desktop",
+              "share/icons/hicolor/48x48/apps/torq.png", "share/icons/hicolor/64x64/apps/torq.png",
+              "share/torq/engine.cfg", "share/torq/maps/village"] +
+             ["share/torq/images/" + name for name in
+              ("Font2.bmp", "background.bmp", "bigtiles.bmp", "editortiles.bmp", "quitbutton.bmp",
+               "tiles.bmp")])
+
+
+def ExpectInstalledFiles(t, deb):
+    """`cmake --install` and the .deb put the same files in place; returns the
+    scratch prefix that the .deb was unpacked into."""
+    installed = os.path.join(t.folder, "installed")
+    Run(["cmake", "--install", t.buildDir, "--prefix", installed], timeout=60)
+    unpacked = os.path.join(t.folder, "unpacked")
+    Run(["dpkg-deb", "-x", deb, unpacked])
+    prefix = os.path.join(unpacked, "usr")
+    for name, folder in (("cmake --install", installed), (deb, prefix)):
+        if FilesBelow(folder) != sorted(INSTALLED):
+            raise Failure("%s installed %s, not %s" % (name, FilesBelow(folder), sorted(INSTALLED)))
+    Run(["desktop-file-validate", os.path.join(prefix, "share/applications/torq.desktop")])
+    with open(os.path.join(prefix, "share/torq/engine.cfg")) as f:
+        if "extras = 1\n" not in f.read():
+            raise Failure("the installed engine.cfg does not set extras = 1")
+    return prefix
+
+
+def ExpectSameFile(path, original, why):
+    with open(path, "rb") as a, open(original, "rb") as b:
+        if a.read() != b.read():
+            raise Failure("%s: %s differs from %s" % (why, path, original))
+
+
+@ScenarioNamed("installed")
+def Installed(t):
+    """The .deb unpacked into a scratch prefix, started from its launcher in a
+    fresh home folder: it makes the designer's folder, paints, saves there and
+    quits; a second start keeps what the designer changed."""
+    deb = MakePackage(t)
+    ExpectRuntimeDependencies(deb)
+    prefix = ExpectInstalledFiles(t, deb)
+    server = t.server()
+    home = os.path.join(t.folder, "home")
+    os.makedirs(home)
+    launcher = [os.path.join(prefix, "bin", "torq")]
+    env = {"HOME": home, "XDG_DATA_HOME": None}
+    folder = os.path.join(home, ".local", "share", "torq")
+    shared = os.path.join(prefix, "share", "torq")
+
+    editor = t.start(server, None, env, launcher)
+    for name in INSTALLED:
+        if name.startswith("share/torq/"):
+            ExpectSameFile(os.path.join(folder, name[len("share/torq/"):]),
+                           os.path.join(prefix, name), "the designer's folder on first use")
+    d = Designer(editor)
+    PaintSome(d)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save in the installed editor")
+    ExpectMapPicture(editor.screenshot("saved"), d.map, os.path.join(folder, "images"), t.folder,
+                     "the map painted in the installed editor")
+    ExpectMapFile(os.path.join(folder, "maps", "village"),
+                  open(os.path.join(folder, "maps", "village"), "rb").read(), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+    # What the designer changed stays; what went missing comes back.
+    with open(os.path.join(folder, "engine.cfg"), "w") as f:
+        f.write("h_res = 800\nv_res = 600\nbpp = 32\nmapname = mine\nmaps_dir = maps\n")
+    os.remove(os.path.join(folder, "images", "tiles.bmp"))
+    editor = t.start(server, None, env, launcher)
+    title = server.xdotool("getwindowname", editor.window).strip()
+    if title != "Torq map editor - mine":
+        raise Failure("the second start is titled %r: the designer's engine.cfg was not used"
+                      % title)
+    ExpectSameFile(os.path.join(folder, "images", "tiles.bmp"),
+                   os.path.join(shared, "images", "tiles.bmp"), "a missing image copied again")
+    ExpectMapFile(os.path.join(folder, "maps", "village"),
+                  open(os.path.join(folder, "maps", "village"), "rb").read(), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+    # XDG_DATA_HOME names where the designer's folder goes.
+    data = os.path.join(t.folder, "data")
+    editor = t.start(server, None, dict(env, XDG_DATA_HOME=data), launcher)
+    ExpectSameFile(os.path.join(data, "torq", "engine.cfg"), os.path.join(shared, "engine.cfg"),
+                   "the designer's folder below XDG_DATA_HOME")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--editor", required=True)
@@ -653,6 +773,7 @@ def Main():
     parser.add_argument("--tools", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--window-manager", choices=["openbox"])
+    parser.add_argument("--build")
     parser.add_argument("name", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     if args.name in NEEDS_WINDOW_MANAGER and not args.window_manager:
@@ -662,7 +783,8 @@ def Main():
     for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.tools)]
-    scenario = Scenario(args.name, *paths, windowManager=args.window_manager)
+    scenario = Scenario(args.name, *paths, windowManager=args.window_manager,
+                        buildDir=args.build and os.path.abspath(args.build))
     try:
         SCENARIOS[args.name](scenario)
     except Failure as failure:
