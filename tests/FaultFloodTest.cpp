@@ -65,8 +65,7 @@ TEST_F(EventFloodTest, AFullQueueEveryFrameIsHandledWhole) {
             expected[x][y] = tile;
         }
         // The slots left over take motion onto the last cell, which paints nothing.
-        ASSERT_EQ(1 + 3 * clicksPerFrame + FillWithMotion(CellCentre(x), CellCentre(y)),
-                  queueLimit)
+        ASSERT_EQ(1 + 3 * clicksPerFrame + FillWithMotion(CellCentre(x), CellCentre(y)), queueLimit)
             << "frame " << f;
         frame();
         SDL_Event left;

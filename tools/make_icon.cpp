@@ -30,13 +30,12 @@ Surface LoadSheet(const char* path) {
     Surface layout(SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0),
                    &SDL_FreeSurface);
     if (!layout) return layout;
-    return Surface(SDL_ConvertSurface(file.get(), layout->format, SDL_SWSURFACE),
-                   &SDL_FreeSurface);
+    return Surface(SDL_ConvertSurface(file.get(), layout->format, SDL_SWSURFACE), &SDL_FreeSurface);
 }
 
 std::uint32_t SheetPixel(const SDL_Surface* sheet, Cell cell, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(sheet->pixels) +
-                      (cell.row * TileSize + y) * sheet->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(sheet->pixels) + (cell.row * TileSize + y) * sheet->pitch;
     return reinterpret_cast<const std::uint32_t*>(row)[cell.column * TileSize + x] & 0xFFFFFF;
 }
 
