@@ -296,11 +296,15 @@ def WindowClose(t):
     ExpectNoMaps(work, "closing the window")
 
 
+def ReadFile(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def ExpectCleanRunLog(work, what):
     """The run log of a run that ended well: one stamped line for each entry of
     engine.cfg, in the order of their keys, then the count, every line whole."""
-    with open(os.path.join(work.path, "runlog.txt"), "rb") as f:
-        log = f.read()
+    log = ReadFile(os.path.join(work.path, "runlog.txt"))
     entries = sorted("%s = %s" % item for item in work.config.items())
     expected = entries + ["Size of map: %d" % len(entries)]
     stamp = re.compile(rb"\[[0-2]\d:[0-5]\d:[0-5]\d\]  ")
@@ -343,9 +347,9 @@ def DecoratedClicks(t):
     work = t.workDir()
     editor = t.start(server, work)
     left, _, top, _ = FrameExtents(server, editor.window)
-    if top == 0 or editor.origin[1] < top or editor.origin[0] < left:
-        raise Failure("the window at %s has no title bar above it (frame extents %s)"
-                      % (editor.origin, FrameExtents(server, editor.window)))
+    if top == 0 or editor.origin[0] < left or editor.origin[1] < top:
+        raise Failure("the window at %s is not offset by a title bar and border (frame extents "
+                      "left %d, top %d)" % (editor.origin, left, top))
     d = Designer(editor)
     PaintSome(d)
     d.chooseTile(7)
@@ -414,7 +418,7 @@ def WindowNeverShown(t):
     server = t.server(windowManager=False)
     holder = t.helper(server, [t.holdMapsPath])
     deadline = time.time() + 5
-    while "ready" not in open(os.path.join(t.folder, "hold_maps1.log")).read():
+    while "ready" not in ReadFile(os.path.join(t.folder, "hold_maps1.log")).decode():
         if holder.poll() is not None or time.time() > deadline:
             raise Failure("hold_maps did not take the map requests (see hold_maps1.log)")
         time.sleep(0.02)
@@ -705,9 +709,8 @@ def ExpectInstalledFiles(t, deb):
 
 
 def ExpectSameFile(path, original, why):
-    with open(path, "rb") as a, open(original, "rb") as b:
-        if a.read() != b.read():
-            raise Failure("%s: %s differs from %s" % (why, path, original))
+    if ReadFile(path) != ReadFile(original):
+        raise Failure("%s: %s differs from %s" % (why, path, original))
 
 
 @ScenarioNamed("installed")
@@ -736,8 +739,8 @@ def Installed(t):
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save in the installed editor")
     ExpectMapPicture(editor.screenshot("saved"), d.map, os.path.join(folder, "images"), t.folder,
                      "the map painted in the installed editor")
-    ExpectMapFile(os.path.join(folder, "maps", "village"),
-                  open(os.path.join(folder, "maps", "village"), "rb").read(), d.map.bytes())
+    saved = os.path.join(folder, "maps", "village")
+    ExpectMapFile(saved, ReadFile(saved), d.map.bytes())
     editor.key("Escape")
     editor.expectExit(0, "Escape in the installed editor")
 
@@ -752,8 +755,7 @@ def Installed(t):
                       % title)
     ExpectSameFile(os.path.join(folder, "images", "tiles.bmp"),
                    os.path.join(shared, "images", "tiles.bmp"), "a missing image copied again")
-    ExpectMapFile(os.path.join(folder, "maps", "village"),
-                  open(os.path.join(folder, "maps", "village"), "rb").read(), d.map.bytes())
+    ExpectMapFile(saved, ReadFile(saved), d.map.bytes())
     editor.key("Escape")
     editor.expectExit(0, "Escape in the installed editor")
 
