@@ -1,6 +1,6 @@
-// An event flood: SDL 1.2's queue filled to its limit of 127 events before
-// each of 1,000 frames. Every event must be handled in its own frame, and the
-// map must end up exactly as the events painted it.
+// An event flood: SDL's queue filled to its limit before each of 1,000
+// frames. Every event must be handled in its own frame, and the map must end
+// up exactly as the events painted it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,15 +15,35 @@
 
 namespace {
 const int Frames = 1000;
-const int QueueLimit = 127;
-const int ClicksPerFrame = (QueueLimit - 1) / 3;  // after one right release
 
 int CellCentre(int cell) { return MapOrigin + 8 * cell + 4; }
 
-using EventFloodTest = EditorTest;
+class EventFloodTest : public EditorTest {
+protected:
+    // The limit is the implementation's: classic SDL 1.2 holds 127 events,
+    // sdl12-compat 128. Pushes until refused and counts them, then empties it.
+    static int QueueLimit() {
+        int limit = 0;
+        while (limit < 100000 && pushMouse(SDL_MOUSEMOTION, 1, 1)) ++limit;
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+        }
+        return limit;
+    }
+    // Motion events onto (x, y) until the queue refuses one; how many went in.
+    static int FillWithMotion(int x, int y) {
+        int pushed = 0;
+        while (pushed < 100000 && pushMouse(SDL_MOUSEMOTION, x, y)) ++pushed;
+        return pushed;
+    }
+};
 
 TEST_F(EventFloodTest, AFullQueueEveryFrameIsHandledWhole) {
     start();
+    const int queueLimit = QueueLimit();
+    ASSERT_GE(queueLimit, 64);
+    ASSERT_LT(queueLimit, 100000) << "the queue never refused an event";
+    const int clicksPerFrame = (queueLimit - 1) / 3;  // after one right release
     std::int32_t expected[MapSize][MapSize];
     for (auto& column : expected) {
         for (std::int32_t& tile : column) tile = InitialTile;
@@ -34,15 +54,19 @@ TEST_F(EventFloodTest, AFullQueueEveryFrameIsHandledWhole) {
         // The right release steps the tile on; then each click paints one cell.
         ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT));
         tile = (tile + 1) % 16;
-        for (int k = 0; k < ClicksPerFrame; ++k, cell = (cell + 7) % (MapSize * MapSize)) {
-            const int x = cell / MapSize;
-            const int y = cell % MapSize;
+        int x = 0;
+        int y = 0;
+        for (int k = 0; k < clicksPerFrame; ++k, cell = (cell + 7) % (MapSize * MapSize)) {
+            x = cell / MapSize;
+            y = cell % MapSize;
             ASSERT_TRUE(pushMouse(SDL_MOUSEMOTION, CellCentre(x), CellCentre(y)));
             ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONDOWN, CellCentre(x), CellCentre(y), 1));
             ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONUP, CellCentre(x), CellCentre(y), 1));
             expected[x][y] = tile;
         }
-        ASSERT_FALSE(pushMouse(SDL_MOUSEMOTION, 1, 1)) << "the queue holds more than 127";
+        // The slots left over take motion onto the last cell, which paints nothing.
+        ASSERT_EQ(1 + 3 * clicksPerFrame + FillWithMotion(CellCentre(x), CellCentre(y)), queueLimit)
+            << "frame " << f;
         frame();
         SDL_Event left;
         ASSERT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_ALLEVENTS), 0) << "frame " << f;

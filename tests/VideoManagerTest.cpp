@@ -97,9 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"NoKeysAtAll", Config{}, {0, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
+SDL_Surface* RefuseVideoMode(int, int, int, std::uint32_t) {
+    SDL_SetError("mode refused by the test");
+    return nullptr;
+}
+
 TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
+    // Whether SDL takes a 0 x 0 mode differs (SDL 1.2 documents that 0 means
+    // the current size); refused here, the keys must be there all the same.
+    setVideoMode = RefuseVideoMode;
     VideoManager video;
-    // A 0 x 0 mode is SDL's to refuse; the keys are added before it is asked.
     EXPECT_THROW(video.init("engine.cfg"), StartupFailure);
     for (const char* key : {"h_res", "v_res", "bpp", "full_screen", "use_opengl"}) {
         EXPECT_EQ(application->config.count(key), 1u) << key;
@@ -107,10 +114,7 @@ TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
 }
 
 TEST_F(VideoModeTest, RefusedModeNamesTheModeBeforeSdlsText) {
-    setVideoMode = [](int, int, int, std::uint32_t) -> SDL_Surface* {
-        SDL_SetError("mode refused by the test");
-        return nullptr;
-    };
+    setVideoMode = RefuseVideoMode;
     application->config = Mode(800, 600, 32, Number(0), Number(0));
     VideoManager video;
     try {

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/StartupFailure.h"
+#include "platform/StartupDeadline.h"
 #include "video/Presenter.h"
 #include "video/WindowTitle.h"
 
@@ -17,6 +18,9 @@ SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::ui
 };
 
 namespace {
+// How long a start-up may take to show its window before it counts as failed.
+const unsigned WindowDeadlineSeconds = 10;
+
 // The editor reads no text, so the X input method that SDL opens needs no
 // compose table; parsing the locale's own one costs about 10 ms of start-up.
 // A compose file that the user names still wins.
@@ -30,12 +34,33 @@ void SkipComposeTable() {
     ThrowSdlFailure(std::string(kind) + std::to_string(width) + "x" + std::to_string(height) +
                     " at " + std::to_string(depth) + " bits per pixel refused");
 }
+
+// sdl12-compat sets any full-screen size it is given, larger than the display
+// too, and shows a black screen (or a thumbnail under a window manager); so a
+// full-screen mode is first asked for among the display's own. A 0 stands for
+// the display's current width, height or depth when setting a mode, but not
+// when asking, so it is replaced first.
+void RequireFullScreenMode(int width, int height, int depth, std::uint32_t flags) {
+    const SDL_VideoInfo* display = SDL_GetVideoInfo();
+    if (!(flags & SDL_FULLSCREEN) || !display) return;
+    if (SDL_VideoModeOK(width ? width : display->current_w, height ? height : display->current_h,
+                        depth ? depth : display->vfmt->BitsPerPixel, flags))
+        return;
+    throw StartupFailure("no full-screen mode " + std::to_string(width) + "x" +
+                         std::to_string(height) + " at " + std::to_string(depth) +
+                         " bits per pixel on this display");
+}
 }  // namespace
 
 VideoManager::~VideoManager() { VideoManager::shutdown(); }
 
 void VideoManager::init(std::string) {
     SkipComposeTable();
+    // SDL waits for the window to be mapped, for ever if nothing maps it.
+    const StartupDeadline deadline(WindowDeadlineSeconds,
+                                   "window never shown: the display or its window manager did "
+                                   "not map it within " +
+                                       std::to_string(WindowDeadlineSeconds) + " s");
     if (SDL_Init(SDL_INIT_VIDEO) < 0) ThrowSdlFailure("cannot start video");
 
     Config& config = application->config;
@@ -48,7 +73,9 @@ void VideoManager::init(std::string) {
     if (useOpenGL) {
         initOpenGL();
     } else {
-        screen = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_FULLSCREEN : 0);
+        const std::uint32_t flags = fullScreen ? SDL_FULLSCREEN : 0;
+        RequireFullScreenMode(hRes, vRes, bpp, flags);
+        screen = setVideoMode(hRes, vRes, bpp, flags);
         if (!screen) ThrowModeRefused("video mode ", hRes, vRes, bpp);
     }
     // Window managers list and close a window by its title.
@@ -64,7 +91,9 @@ void VideoManager::initOpenGL() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    glWindow = setVideoMode(hRes, vRes, bpp, fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL);
+    const std::uint32_t flags = fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL;
+    RequireFullScreenMode(hRes, vRes, bpp, flags);
+    glWindow = setVideoMode(hRes, vRes, bpp, flags);
     if (!glWindow) ThrowModeRefused("OpenGL video mode ", hRes, vRes, bpp);
 
     const float aspect = static_cast<float>(hRes) / static_cast<float>(vRes);

@@ -1,15 +1,17 @@
 """Drives the real torq-editor in a real X server, as a user would.
 
 Each scenario gets a folder of its own (working directory, screenshots, the
-editor's standard error), an Xvfb on a display that Xvfb picks itself, and
-xdotool for the pointer and the keys. Everything started here is killed again,
-whatever happens. Only the Python standard library and command-line tools
-(Xvfb, xdotool, ImageMagick) are used.
+editor's standard error), an Xvfb on a display that Xvfb picks itself, with or
+without a window manager (openbox), and xdotool for the pointer and the keys.
+Everything started here is killed again, whatever happens. Only the Python
+standard library and command-line tools (Xvfb, openbox, wmctrl, xdotool,
+ImageMagick) are used.
 """
 
 import ctypes
 import os
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -50,10 +52,11 @@ READOUT_TEXT = Rect("cell readout text", 256, 530, 150, 16)
 STATUS_TEXT = Rect("status line text", 0, 550, 740, 16)
 
 
-def Run(args, env=None, timeout=20):
+def Run(args, env=None, timeout=20, cwd=None):
     """Runs a short tool and returns its result; a tool that fails is a Failure."""
     try:
-        result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True)
+        result = subprocess.run(args, env=env, timeout=timeout, capture_output=True, text=True,
+                                cwd=cwd)
     except FileNotFoundError:
         raise Failure("%s is not installed (scripts/deps installs it)" % args[0])
     if result.returncode != 0:
@@ -82,10 +85,48 @@ def KillGroup(process):
         pass
 
 
-class XServer:
-    """One Xvfb; Xvfb chooses a free display number and tells us through a pipe."""
+def Background(args, folder, name, env):
+    """Starts a helper that runs until the scenario ends, its output in folder/name.log."""
+    if not shutil.which(args[0]):
+        raise Failure("%s is not installed (scripts/deps installs it)" % args[0])
+    with open(os.path.join(folder, name + ".log"), "w") as log:
+        return subprocess.Popen(args, env=env, stdout=log, stderr=log, start_new_session=True,
+                                preexec_fn=DieWithParent)
 
-    def __init__(self, folder):
+
+class Openbox:
+    """Debian's openbox on one server, with its stock configuration. It is
+    waited for until it has started: a window mapped while a window manager is
+    still starting up can stay unmapped for good."""
+
+    def __init__(self, server, folder):
+        name = "openbox" + server.display.replace(":", "-")
+        ready = os.path.join(folder, name + ".ready")
+        home = os.path.join(folder, name + "-home")
+        os.makedirs(home)
+        env = dict(server.env, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home,
+                   XDG_DATA_HOME=home)
+        # openbox runs the --startup command once it manages the screen.
+        self.process = Background(["openbox", "--sm-disable", "--config-file",
+                                   "/etc/xdg/openbox/rc.xml", "--startup",
+                                   "touch " + shlex.quote(ready)], folder, name, env)
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(ready):
+            if self.process.poll() is not None:
+                raise Failure("openbox ended while starting (see %s.log)" % name)
+            if time.time() > deadline:
+                raise Failure("openbox did not start within %d s" % START_TIMEOUT)
+            time.sleep(0.02)
+
+    def close(self):
+        KillGroup(self.process)
+
+
+class XServer:
+    """One Xvfb; Xvfb chooses a free display number and tells us through a pipe.
+    With windowManager "openbox" the server runs openbox too."""
+
+    def __init__(self, folder, windowManager=None):
         if not shutil.which("Xvfb"):
             raise Failure("Xvfb is not installed (scripts/deps installs it)")
         readEnd, writeEnd = os.pipe()
@@ -108,6 +149,13 @@ class XServer:
             os.close(readEnd)
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("SDL_VIDEODRIVER", None)
+        self.windowManager = None
+        if windowManager:
+            try:
+                self.windowManager = Openbox(self, folder)
+            except Exception:
+                self.close()
+                raise
 
     def parkPointer(self):
         self.xdotool("mousemove", str(POINTER_PARK[0]), str(POINTER_PARK[1]))
@@ -127,6 +175,8 @@ class XServer:
         return Run(["xdotool"] + list(args), env=self.env).stdout
 
     def close(self):
+        if self.windowManager:
+            self.windowManager.close()
         KillGroup(self.process)
         self.log.close()
 
@@ -148,10 +198,10 @@ class WorkDir:
         config = {"h_res": "800", "v_res": "600", "bpp": "32", "full_screen": "0",
                   "use_opengl": "0", "mapname": "village", "maps_dir": "maps"}
         config.update(overrides)
+        self.config = {key: value for key, value in config.items() if value is not None}
         with open(os.path.join(self.path, "engine.cfg"), "w") as f:
-            for key, value in config.items():
-                if value is not None:
-                    f.write("%s = %s\n" % (key, value))
+            for key, value in self.config.items():
+                f.write("%s = %s\n" % (key, value))
 
     def mapPath(self, name="village"):
         return os.path.join(self.maps, name)
@@ -168,9 +218,11 @@ class WorkDir:
 
 
 class Editor:
-    """One running torq-editor and the input a user gives it."""
+    """One running torq-editor and the input a user gives it. It is started in
+    workDir, unless command (such as the installed launcher) finds its own
+    folder; a variable of env that is None is taken out of the environment."""
 
-    def __init__(self, scenario, server, workDir, env=None, args=()):
+    def __init__(self, scenario, server, workDir, env=None, args=(), command=None):
         self.scenario = scenario
         self.server = server
         self.workDir = workDir
@@ -183,9 +235,11 @@ class Editor:
             environment = {k: v for k, v in os.environ.items()
                            if k not in ("DISPLAY", "SDL_VIDEODRIVER")}
         environment.update(env or {})
+        environment = {k: v for k, v in environment.items() if v is not None}
         with open(self.stderrPath, "w") as err, \
                 open(os.path.join(scenario.folder, self.label + ".stdout"), "w") as out:
-            self.process = subprocess.Popen([scenario.editorPath] + list(args), cwd=workDir.path,
+            self.process = subprocess.Popen((command or [scenario.editorPath]) + list(args),
+                                            cwd=workDir.path if workDir else scenario.folder,
                                             env=environment, stdout=out, stderr=err,
                                             start_new_session=True, preexec_fn=DieWithParent)
         scenario.editors.append(self)
@@ -216,13 +270,34 @@ class Editor:
         self.screenshot("started")
         return self
 
-    def _windowOrigin(self):
+    def _windowInfo(self):
         info = Run(["xwininfo", "-id", self.window], env=self.server.env).stdout
         values = {}
         for line in info.splitlines():
             key, _, value = line.strip().partition(":")
             values[key] = value.strip()
+        return values
+
+    def _windowOrigin(self):
+        values = self._windowInfo()
         return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+
+    def waitAtRest(self, what):
+        """Waits until the window is shown and stays where it is (a window manager
+        may animate it there); screenshots and input then use its new place."""
+        deadline = time.time() + START_TIMEOUT
+        last, steady = None, 0
+        while time.time() < deadline:
+            values = self._windowInfo()
+            here = (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+            steady = steady + 1 if values["Map State"] == "IsViewable" and here == last else 0
+            if steady == 3:
+                self.origin = here
+                return
+            last = here
+            time.sleep(0.05)
+        raise Failure("the window was not shown at rest within %d s after %s"
+                      % (START_TIMEOUT, what))
 
     def running(self):
         return self.process.poll() is None
@@ -384,33 +459,46 @@ def Shows(shot, rect, pieceShot, pieceRect, folder):
 class Scenario:
     """The folder, the tools and the processes of one scenario run."""
 
-    def __init__(self, name, outDir, editorPath, sourceDir, closeWindowPath):
+    def __init__(self, name, outDir, editorPath, sourceDir, toolsDir, windowManager=None,
+                 buildDir=None):
         self.name = name
         self.folder = os.path.join(outDir, name)
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         self.editorPath = editorPath
         self.sourceDir = sourceDir
-        self.closeWindowPath = closeWindowPath
+        self.closeWindowPath = os.path.join(toolsDir, "close_window")
+        self.holdMapsPath = os.path.join(toolsDir, "hold_maps")
+        self.windowManager = windowManager
+        self.buildDir = buildDir
         self.editors = []
         self.servers = []
+        self.helpers = []
         self.labels = {}
 
     def nextLabel(self, stem):
         self.labels[stem] = self.labels.get(stem, 0) + 1
         return "%s%d" % (stem, self.labels[stem])
 
-    def server(self):
-        server = XServer(self.folder)
+    def server(self, windowManager=True):
+        """An X server, with the scenario's window manager unless told otherwise."""
+        server = XServer(self.folder, self.windowManager if windowManager else None)
         self.servers.append(server)
         return server
+
+    def helper(self, server, args):
+        """Starts a program on the server that runs until the scenario ends."""
+        process = Background(args, self.folder, self.nextLabel(os.path.basename(args[0])),
+                             server.env)
+        self.helpers.append(process)
+        return process
 
     def workDir(self, config=None, images=True):
         path = os.path.join(self.folder, self.nextLabel("work"))
         return WorkDir(path, self.sourceDir, config, images)
 
-    def start(self, server, workDir, env=None, args=()):
-        return Editor(self, server, workDir, env, args).waitForWindow()
+    def start(self, server, workDir, env=None, args=(), command=None):
+        return Editor(self, server, workDir, env, args, command).waitForWindow()
 
     def startFailing(self, server, workDir, env=None):
         """Starts an editor that is expected to fail at start-up; no window is awaited."""
@@ -419,5 +507,7 @@ class Scenario:
     def close(self):
         for editor in self.editors:
             editor.kill()
+        for helper in self.helpers:
+            KillGroup(helper)
         for server in self.servers:
             server.close()

@@ -1,6 +1,10 @@
 """The end-to-end scenarios: each one is a CTest test, run as
-    scenarios.py --editor E --source S --close-window C --out DIR NAME
-It prints what a user would have seen go wrong and where its screenshots are."""
+    scenarios.py --editor E --source S --tools T --out DIR [--window-manager openbox]
+                 [--build B] NAME
+where T is the folder of the helpers close_window and hold_maps, and B the
+build folder that the installing scenario packages. With a window manager every
+X server runs one. It prints what a user would have seen go wrong and where its
+screenshots are."""
 
 import sys
 
@@ -8,6 +12,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import time
@@ -15,17 +20,21 @@ import traceback
 
 from designer import CellPixel, Designer, SwatchPixel
 from harness import (MAP_AREA, READOUT, READOUT_TEXT, STATUS_LINE, STATUS_TEXT, WINDOW, Failure,
-                     Rect, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
+                     Rect, Run, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
 from mapfile import MapModel, ExpectMapFile
 from picture import ExpectMapPicture
 
 SCENARIOS = {}
+# Those that only a window manager shows.
+NEEDS_WINDOW_MANAGER = set()
 OFF_MAP = (700, 500)  # over no region at all: no readout, no action
 
 
-def ScenarioNamed(name):
+def ScenarioNamed(name, needsWindowManager=False):
     def register(function):
         SCENARIOS[name] = function
+        if needsWindowManager:
+            NEEDS_WINDOW_MANAGER.add(name)
         return function
     return register
 
@@ -288,13 +297,157 @@ def WindowClose(t):
     ExpectNoMaps(work, "closing the window")
 
 
+def ReadFile(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def ExpectCleanRunLog(work, what):
+    """The run log of a run that ended well: one stamped line for each entry of
+    engine.cfg, in the order of their keys, then the count, every line whole."""
+    log = ReadFile(os.path.join(work.path, "runlog.txt"))
+    entries = sorted("%s = %s" % item for item in work.config.items())
+    expected = entries + ["Size of map: %d" % len(entries)]
+    stamp = re.compile(rb"\[[0-2]\d:[0-5]\d:[0-5]\d\]  ")
+    lines = log.split(b"\r\n")
+    whole = lines[-1] == b"" and all(stamp.match(line) for line in lines[:-1])
+    if not whole or [line[12:].decode() for line in lines[:-1]] != expected:
+        raise Failure("after %s the run log %s holds %r, not stamped CR LF lines of %r"
+                      % (what, os.path.join(work.path, "runlog.txt"), log, expected))
+
+
+@ScenarioNamed("wm_close", needsWindowManager=True)
+def WindowManagerClose(t):
+    """The window manager finds the window by its title and closes it."""
+    server = t.server()
+    work = t.workDir()
+    editor = t.start(server, work)
+    Designer(editor).paintCell(3, 3)
+    Run(["wmctrl", "-c", "Torq map editor - village"], env=server.env)
+    editor.expectExit(0, "closing it through the window manager (wmctrl -c)")
+    if editor.stderr():
+        raise Failure("closing through the window manager wrote %r on standard error"
+                      % editor.stderr())
+    ExpectCleanRunLog(work, "closing through the window manager")
+    ExpectNoMaps(work, "closing the window")
+
+
+def FrameExtents(server, window):
+    """The window manager's decorations around a window: left, right, top, bottom."""
+    text = Run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"], env=server.env).stdout
+    numbers = re.findall(r"\d+", text.partition("=")[2])
+    if len(numbers) != 4:
+        raise Failure("the window manager gave window %s no frame: %r" % (window, text))
+    return [int(n) for n in numbers]
+
+
+@ScenarioNamed("decorated_clicks", needsWindowManager=True)
+def DecoratedClicks(t):
+    """Under a title bar and a border the clicks still land on their cells."""
+    server = t.server()
+    work = t.workDir()
+    editor = t.start(server, work)
+    left, _, top, _ = FrameExtents(server, editor.window)
+    if top == 0 or editor.origin[0] < left or editor.origin[1] < top:
+        raise Failure("the window at %s is not offset by a title bar and border (frame extents "
+                      "left %d, top %d)" % (editor.origin, left, top))
+    d = Designer(editor)
+    PaintSome(d)
+    d.chooseTile(7)
+    for cell in ((0, 0), (63, 0), (0, 63), (63, 63)):
+        d.paintCell(*cell)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    d.move(*OFF_MAP)
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    ExpectMapPicture(editor.screenshot("saved"), d.map, work.images, t.folder,
+                     "the map painted in a decorated window")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+def EditorInBothModes(t, server):
+    """Yields a painted editor in software mode, then one in OpenGL mode: a window
+    brought back is repainted by SDL in one mode and by the editor in the other."""
+    for useOpenGL in ("0", "1"):
+        work = t.workDir({"use_opengl": useOpenGL})
+        editor = t.start(server, work, {"LIBGL_ALWAYS_SOFTWARE": "1"})
+        d = Designer(editor)
+        PaintSome(d)
+        d.move(*OFF_MAP)
+        yield editor, "use_opengl %s" % useOpenGL
+        editor.expectRunning("bringing the window back")
+        editor.key("Escape")
+        editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("minimise_restore", needsWindowManager=True)
+def MinimiseRestore(t):
+    server = t.server()
+    for editor, mode in EditorInBothModes(t, server):
+        before = editor.screenshot("before")
+        server.xdotool("windowminimize", "--sync", editor.window)
+        ExpectDifferent(before, editor.screenshot("minimised"), WINDOW, t.folder,
+                        "minimising the window (%s)" % mode)
+        server.xdotool("windowactivate", "--sync", editor.window)
+        editor.waitAtRest("restoring it")
+        ExpectSame(before, editor.screenshot("restored"), WINDOW, t.folder,
+                   "the window minimised and restored (%s)" % mode)
+
+
+@ScenarioNamed("uncover")
+def Uncover(t):
+    server = t.server()
+    for editor, mode in EditorInBothModes(t, server):
+        # Off the window, so that only the uncovering tells the editor anything.
+        server.parkPointer()
+        before = editor.screenshot("before")
+        cover = t.helper(server, ["xmessage", "-title", "torq-cover", "-geometry",
+                                  "800x600+%d+%d" % editor.origin, "covering the editor"])
+        server.xdotool("search", "--sync", "--onlyvisible", "--name", "^torq-cover$")
+        ExpectDifferent(before, editor.screenshot("covered"), WINDOW, t.folder,
+                        "a window over the editor (%s)" % mode)
+        cover.kill()
+        cover.wait()
+        ExpectSame(before, editor.screenshot("uncovered"), WINDOW, t.folder,
+                   "the window covered and uncovered (%s)" % mode)
+
+
+@ScenarioNamed("window_never_shown")
+def WindowNeverShown(t):
+    """Under a window manager that maps nothing SDL waits for ever; the editor
+    gives up after 10 s, as a start-up failure."""
+    server = t.server(windowManager=False)
+    holder = t.helper(server, [t.holdMapsPath])
+    deadline = time.time() + 5
+    while "ready" not in ReadFile(os.path.join(t.folder, "hold_maps1.log")).decode():
+        if holder.poll() is not None or time.time() > deadline:
+            raise Failure("hold_maps did not take the map requests (see hold_maps1.log)")
+        time.sleep(0.02)
+    started = time.time()
+    editor = t.startFailing(server, t.workDir())
+    code = editor.waitExit("starting under a window manager that maps nothing", timeout=30)
+    waited = time.time() - started
+    lines = editor.stderr().splitlines()
+    expected = ["Torq: window never shown: the display or its window manager did not map it "
+                "within 10 s"]
+    if code != 1 or lines != expected:
+        raise Failure("with its window never mapped the editor exited with status %d and "
+                      "standard error %r, not 1 and %r" % (code, lines, expected))
+    if waited < 9.5:
+        raise Failure("the editor gave up on its window after %.1f s, not 10 s" % waited)
+
+
 STARTUP_FAILURES = [
     # what, config, image to delete, use no display, clue the line must hold
     ("no display", {}, None, True, "Torq: cannot start video: "),
     ("a 64-bit depth", {"bpp": "64"}, None, False,
      "Torq: video mode 800x600 at 64 bits per pixel refused: "),
     ("a full-screen mode larger than the screen",
-     {"full_screen": "1", "h_res": "4000", "v_res": "4000"}, None, False, "4000x4000"),
+     {"full_screen": "1", "h_res": "4000", "v_res": "4000"}, None, False,
+     "Torq: no full-screen mode 4000x4000 at 32 bits per pixel on this display"),
+    ("an OpenGL full-screen mode larger than the screen",
+     {"full_screen": "1", "use_opengl": "1", "h_res": "4000", "v_res": "4000"}, None, False,
+     "Torq: no full-screen mode 4000x4000 at 32 bits per pixel on this display"),
 ] + [("missing images/%s" % name, {}, name, False, name)
      for name in ("tiles.bmp", "bigtiles.bmp", "editortiles.bmp", "background.bmp",
                   "quitbutton.bmp")]
@@ -313,6 +466,7 @@ def StartupFailures(t):
             code = editor.waitExit("starting with %s" % what)
         except Failure as failure:
             problems.append(str(failure))
+            editor.kill()  # its window would cover the next editor's
             continue
         lines = editor.stderr().splitlines()
         if code != 1:
@@ -352,10 +506,11 @@ def OpenGLSession(t, server, useOpenGL):
     editor = t.start(server, work, env)
     d = Designer(editor)
     shots = {"start": editor.screenshot("start")}
+    # Only OpenGL mode is checked: SDL 2 under sdl12-compat presents software
+    # mode through OpenGL of its own.
     drivers = [f for f in editor.mappedFiles() if f.endswith("_dri.so")]
-    if useOpenGL != bool(drivers):
-        raise Failure("with use_opengl %d the editor has Mesa drivers %s loaded"
-                      % (useOpenGL, drivers or "none"))
+    if useOpenGL and not drivers:
+        raise Failure("with use_opengl 1 the editor has no Mesa driver loaded")
     PaintSome(d)
     d.move(8 + 8 * 21 + 2, 8 + 8 * 33 + 2)
     shots["painted, readout 21, 33"] = editor.screenshot("painted")
@@ -611,20 +766,141 @@ def MapArgument(t):
     editor.expectExit(0, "Escape")
 
 
+def MakePackage(t):
+    """The .deb that `cpack -G DEB` makes of the build folder."""
+    if not t.buildDir:
+        raise Failure("the installing scenario needs --build")
+    out = os.path.join(t.folder, "package")
+    # dpkg-shlibdeps would take an SDL from LD_LIBRARY_PATH as the dependency.
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    Run(["cpack", "-G", "DEB", "-B", out], env=env, timeout=120, cwd=t.buildDir)
+    debs = [name for name in os.listdir(out) if name.startswith("torq_") and
+            name.endswith(".deb")]
+    if len(debs) != 1:
+        raise Failure("cpack -G DEB made %s in %s, not one torq_*.deb" % (debs or "nothing", out))
+    return os.path.join(out, debs[0])
+
+
+def ExpectRuntimeDependencies(deb):
+    depends = Run(["dpkg-deb", "-f", deb, "Depends"]).stdout.strip()
+    names = re.findall(r"([a-z0-9][a-z0-9.+-]+)(?: \([^)]*\))?(?:,|\||$)", depends)
+    if "libsdl1.2debian" not in names or any(name.endswith("-dev") for name in names):
+        raise Failure("%s depends on %r: not SDL 1.2 and runtime packages only" % (deb, depends))
+    # apt resolves every dependency, as `apt-get install ./torq_*.deb` would.
+    Run(["apt-get", "install", "--simulate", "-qq", os.path.abspath(deb)], timeout=60)
+
+
+def FilesBelow(folder):
+    return sorted(os.path.relpath(os.path.join(top, name), folder)
+                  for top, _, names in os.walk(folder) for name in names)
+
+
+INSTALLED = (["bin/torq", "bin/torq-editor", "bin/torq-map",
+              "share/applications/torq.desktop",
+              "share/icons/hicolor/48x48/apps/torq.png", "share/icons/hicolor/64x64/apps/torq.png",
+              "share/torq/engine.cfg", "share/torq/maps/village"] +
+             ["share/torq/images/" + name for name in
+              ("Font2.bmp", "background.bmp", "bigtiles.bmp", "editortiles.bmp", "quitbutton.bmp",
+               "tiles.bmp")])
+
+
+def ExpectInstalledFiles(t, deb):
+    """`cmake --install` and the .deb put the same files in place; returns the
+    scratch prefix that the .deb was unpacked into."""
+    installed = os.path.join(t.folder, "installed")
+    Run(["cmake", "--install", t.buildDir, "--prefix", installed], timeout=60)
+    unpacked = os.path.join(t.folder, "unpacked")
+    Run(["dpkg-deb", "-x", deb, unpacked])
+    prefix = os.path.join(unpacked, "usr")
+    for name, folder in (("cmake --install", installed), (deb, prefix)):
+        if FilesBelow(folder) != sorted(INSTALLED):
+            raise Failure("%s installed %s, not %s" % (name, FilesBelow(folder), sorted(INSTALLED)))
+    Run(["desktop-file-validate", os.path.join(prefix, "share/applications/torq.desktop")])
+    with open(os.path.join(prefix, "share/torq/engine.cfg")) as f:
+        if "extras = 1\n" not in f.read():
+            raise Failure("the installed engine.cfg does not set extras = 1")
+    return prefix
+
+
+def ExpectSameFile(path, original, why):
+    if ReadFile(path) != ReadFile(original):
+        raise Failure("%s: %s differs from %s" % (why, path, original))
+
+
+@ScenarioNamed("installed")
+def Installed(t):
+    """The .deb unpacked into a scratch prefix, started from its launcher in a
+    fresh home folder: it makes the designer's folder, paints, saves there and
+    quits; a second start keeps what the designer changed."""
+    deb = MakePackage(t)
+    ExpectRuntimeDependencies(deb)
+    prefix = ExpectInstalledFiles(t, deb)
+    server = t.server()
+    home = os.path.join(t.folder, "home")
+    os.makedirs(home)
+    launcher = [os.path.join(prefix, "bin", "torq")]
+    env = {"HOME": home, "XDG_DATA_HOME": None}
+    folder = os.path.join(home, ".local", "share", "torq")
+    shared = os.path.join(prefix, "share", "torq")
+
+    editor = t.start(server, None, env, command=launcher)
+    for name in INSTALLED:
+        if name.startswith("share/torq/"):
+            ExpectSameFile(os.path.join(folder, name[len("share/torq/"):]),
+                           os.path.join(prefix, name), "the designer's folder on first use")
+    d = Designer(editor)
+    PaintSome(d)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save in the installed editor")
+    ExpectMapPicture(editor.screenshot("saved"), d.map, os.path.join(folder, "images"), t.folder,
+                     "the map painted in the installed editor")
+    saved = os.path.join(folder, "maps", "village")
+    ExpectMapFile(saved, ReadFile(saved), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+    # What the designer changed stays; what went missing comes back.
+    with open(os.path.join(folder, "engine.cfg"), "w") as f:
+        f.write("h_res = 800\nv_res = 600\nbpp = 32\nmapname = mine\nmaps_dir = maps\n")
+    os.remove(os.path.join(folder, "images", "tiles.bmp"))
+    editor = t.start(server, None, env, command=launcher)
+    title = server.xdotool("getwindowname", editor.window).strip()
+    if title != "Torq map editor - mine":
+        raise Failure("the second start is titled %r: the designer's engine.cfg was not used"
+                      % title)
+    ExpectSameFile(os.path.join(folder, "images", "tiles.bmp"),
+                   os.path.join(shared, "images", "tiles.bmp"), "a missing image copied again")
+    ExpectMapFile(saved, ReadFile(saved), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+    # XDG_DATA_HOME names where the designer's folder goes.
+    data = os.path.join(t.folder, "data")
+    editor = t.start(server, None, dict(env, XDG_DATA_HOME=data), command=launcher)
+    ExpectSameFile(os.path.join(data, "torq", "engine.cfg"), os.path.join(shared, "engine.cfg"),
+                   "the designer's folder below XDG_DATA_HOME")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape in the installed editor")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--editor", required=True)
     parser.add_argument("--source", required=True)
-    parser.add_argument("--close-window", required=True)
+    parser.add_argument("--tools", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--window-manager", choices=["openbox"])
+    parser.add_argument("--build")
     parser.add_argument("name", choices=sorted(SCENARIOS))
     args = parser.parse_args()
+    if args.name in NEEDS_WINDOW_MANAGER and not args.window_manager:
+        parser.error("%s needs --window-manager" % args.name)
 
     # A run that is stopped still cleans up after itself.
     for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
-    paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.close_window)]
-    scenario = Scenario(args.name, *paths)
+    paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.tools)]
+    scenario = Scenario(args.name, *paths, windowManager=args.window_manager,
+                        buildDir=args.build and os.path.abspath(args.build))
     try:
         SCENARIOS[args.name](scenario)
     except Failure as failure:
