@@ -1,5 +1,8 @@
 #include "map/MapManager.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -26,6 +29,26 @@ bool CellToScreen(std::int32_t cell, int& pixel) {
     return true;
 }
 
+// True when the cell square at pixel (x, y) lies outside the clip rectangle,
+// where SDL would draw nothing of it anyway.
+bool OutsideClip(const SDL_Rect& clip, int x, int y) {
+    return x >= clip.x + clip.w || x + CellPixels <= clip.x || y >= clip.y + clip.h ||
+           y + CellPixels <= clip.y;
+}
+
+// The cell of one axis that holds pixel p, counted from the map's first;
+// negative left of or above the map.
+int CellOf(int p) {
+    const int d = p - MapOrigin;
+    return d >= 0 ? d / CellPixels : -((CellPixels - 1 - d) / CellPixels);
+}
+
+// The cells [first, end) of one axis whose squares meet the pixels [from, to).
+void CellsMeeting(int from, int to, int& first, int& end) {
+    first = std::clamp(CellOf(from), 0, MapSize);
+    end = std::clamp(CellOf(to - 1) + 1, 0, MapSize);
+}
+
 // Records are drawn as they stand; only those whose numbers cannot be
 // represented are left out.
 void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects,
@@ -35,6 +58,7 @@ void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects,
         int x = 0;
         int y = 0;
         if (tile > INT_MAX || !CellToScreen(o.x, x) || !CellToScreen(o.y, y)) continue;
+        if (OutsideClip(target->clip_rect, x, y)) continue;
         DrawTile(static_cast<int>(tile), x, y, target);
     }
 }
@@ -67,8 +91,14 @@ void MapManager::draw() { DrawMap(videoManager->screen, grid, objectListA, objec
 
 void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
              const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB) {
-    for (int x = 0; x < MapSize; ++x) {
-        for (int y = 0; y < MapSize; ++y) {
+    // Only the cells within the clip rectangle: a repaint of a small part
+    // need not visit all 4096.
+    const SDL_Rect& clip = target->clip_rect;
+    int firstX, endX, firstY, endY;
+    CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
+    CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
+    for (int x = firstX; x < endX; ++x) {
+        for (int y = firstY; y < endY; ++y) {
             DrawTile(grid[x][y].tile, MapOrigin + CellPixels * x, MapOrigin + CellPixels * y,
                      target);
         }

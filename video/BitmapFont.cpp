@@ -16,7 +16,7 @@ BitmapFont bitmapFont;
 
 namespace {
 const char* const FontPath = "images\\Font2.bmp";
-const int CellHeight = 16;
+const int CellHeight = FontLineHeight;
 const int MaxCells = 256;
 const unsigned char Blank = 32;
 const unsigned char FirstGlyph = 33;
@@ -55,6 +55,12 @@ void MeasureCell(const SDL_Surface* font, int i, Uint32 black) {
 }
 
 bool Printable(unsigned char code) { return code >= Blank && code <= LastPrintable; }
+
+// How far the pen moves past a printable character.
+int Advance(unsigned char code) {
+    return code == Blank ? bitmapFont.fontSurface->w / 2
+                         : bitmapFont.glyphWidth[code - FirstGlyph] + 1;
+}
 }  // namespace
 
 void ResetBitmapFontForTesting() {
@@ -87,9 +93,19 @@ void DrawFontText(const char* text, int x, int y) {
         const unsigned char code = static_cast<unsigned char>(*p);
         if (!Printable(code)) continue;
         DrawGlyph(pen, y, *p);
-        pen += code == Blank ? bitmapFont.fontSurface->w / 2
-                             : bitmapFont.glyphWidth[code - FirstGlyph] + 1;
+        pen += Advance(code);
     }
+}
+
+int FontTextWidth(const char* text) {
+    if (!bitmapFont.fontLoaded) LoadFont();
+    if (!bitmapFont.fontSurface) return 0;
+    int width = 0;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char code = static_cast<unsigned char>(*p);
+        if (Printable(code)) width += Advance(code);
+    }
+    return width;
 }
 
 void DrawGlyph(int x, int y, char ch) {
