@@ -12,6 +12,7 @@
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
 #include "frame/StillLayers.h"
+#include "map/MapManager.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
@@ -40,6 +41,7 @@ struct FrameCache {
     StillState drawn;       // what the still layers on screen were drawn from
     LiveText shown;         // the texts on screen
     bool taskDrew = false;  // a task may have drawn anywhere
+    unsigned long replacements = 0;  // the map manager's count when the screen was composed
     StillState now;         // taken by TakeRepaint
     LiveText text;
     std::vector<SDL_Rect> rects;
@@ -119,7 +121,7 @@ Repaint TakeRepaint() {
     TakeLiveText(cache.text);
     cache.rects.clear();
     if (!skipUnchangedFrames || !cache.valid || inputManager->exposed || !taskList.empty() ||
-        cache.taskDrew) {
+        cache.taskDrew || mapManager->replacements != cache.replacements) {
         return Whole();
     }
     SDL_Rect cells;
@@ -149,6 +151,7 @@ void RememberScreen() {
     cache.drawn = cache.now;
     cache.shown = cache.text;
     cache.taskDrew = !taskList.empty();
+    cache.replacements = mapManager->replacements;
     cache.valid = true;
 }
 

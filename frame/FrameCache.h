@@ -25,9 +25,10 @@ struct Repaint {
 
 // Takes what the layers show now and compares it with what the screen was
 // composed from. The whole picture after an expose, a changed screen or
-// image, changed objects or widgets, a task, or rectangles that together
-// cover much of the screen; otherwise the changed cells and the old and the
-// new place of a changed text. The rectangles stay valid until the next call.
+// image, a map put in place (a load), changed objects or widgets, a task, or
+// rectangles that together cover much of the screen (a wide brush stroke);
+// otherwise the changed cells and the old and the new place of a changed
+// text. The rectangles stay valid until the next call.
 Repaint TakeRepaint();
 // The state of the still layers that TakeRepaint took, to draw from.
 const StillState& StillStateTaken();

@@ -144,4 +144,5 @@ void MapManager::replaceMap(const MapContents& contents) {
     }
     objectListA = contents.objectsA;
     objectListB = contents.objectsB;
+    ++replacements;
 }

@@ -47,6 +47,8 @@ public:
     TileDef tileDefs[16];
     MapCell grid[MapSize][MapSize];
     std::int32_t selectedTile;
+    // How many maps replaceMap has put in place; a frame after one presents whole.
+    unsigned long replacements = 0;
 };
 
 // Draws a map as MapManager::draw does, onto target: the terrain column by

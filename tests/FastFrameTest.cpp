@@ -326,6 +326,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
              objectListA.clear();
          }},
         {"loaded", "w", [] { mapManager->loadMap("village"); }},
+        {"the same map loaded again", "w", [] { mapManager->loadMap("village"); }},
         {"every object removed",
          "w",
          [] {
