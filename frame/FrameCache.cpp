@@ -37,12 +37,12 @@ bool SameReadout(const LiveText& a, const LiveText& b) {
 
 // All that is kept between frames; ResetFrameCache puts it back as at start.
 struct FrameCache {
-    bool valid = false;     // the screen shows what drawn, shown and taskDrew say
-    StillState drawn;       // what the still layers on screen were drawn from
-    LiveText shown;         // the texts on screen
-    bool taskDrew = false;  // a task may have drawn anywhere
+    bool valid = false;              // the screen shows what drawn, shown and taskDrew say
+    StillState drawn;                // what the still layers on screen were drawn from
+    LiveText shown;                  // the texts on screen
+    bool taskDrew = false;           // a task may have drawn anywhere
     unsigned long replacements = 0;  // the map manager's count when the screen was composed
-    StillState now;         // taken by TakeRepaint
+    StillState now;                  // taken by TakeRepaint
     LiveText text;
     std::vector<SDL_Rect> rects;
 };
@@ -62,8 +62,8 @@ SDL_Rect TextRect(const char* text, int x, int y) {
 
 void TakeLiveText(LiveText& text) {
     text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
-    text.readoutRect = text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY)
-                                         : SDL_Rect{0, 0, 0, 0};
+    text.readoutRect =
+        text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY) : SDL_Rect{0, 0, 0, 0};
     text.status = CurrentStatus();
     text.statusRect = TextRect(text.status.c_str(), StatusX, StatusY);
 }

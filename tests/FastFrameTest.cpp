@@ -194,8 +194,8 @@ protected:
             << step << ": display, " << FirstDifference(display, reference, screen());
         if (presented.empty()) return "-";
         const SDL_Rect& r = presented[0];
-        const bool whole = presented.size() == 1 && r.x == 0 && r.y == 0 &&
-                           r.w == screen()->w && r.h == screen()->h;
+        const bool whole = presented.size() == 1 && r.x == 0 && r.y == 0 && r.w == screen()->w &&
+                           r.h == screen()->h;
         return whole ? "w" : "r";
     }
 };
@@ -241,13 +241,11 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
         {"painted cells all over", "w", [&] { PaintRandomCells(300, 16); }},
         {"one cell changed", "r", [&] { someCell = (wasThere + 3) % 16; }},
         {"and changed back", "r", [&] { someCell = wasThere; }},
-        {"objects of kind A",
-         "w",
+        {"objects of kind A", "w",
          [&] {
              for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject());
          }},
-        {"kind B over kind A, and records sharing cells",
-         "w",
+        {"kind B over kind A, and records sharing cells", "w",
          [&] {
              for (const MapObject& a :
                   std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
@@ -258,21 +256,18 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          }},
         {"a record changed in place", "w",
          [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
-        {"a brush square painted under objects",
-         "r",
+        {"a brush square painted under objects", "r",
          [] {
              for (int x = 3; x < 7; ++x)
                  for (int y = 3; y < 7; ++y) Change(mapManager->grid[x][y].tile);
          }},
-        {"cells at opposite corners",
-         "w",
+        {"cells at opposite corners", "w",
          [] {
              mapManager->grid[0][0].tile = 1;
              mapManager->grid[63][63].tile = 2;
          }},
         {"only a cell's reserved member", "-", [] { mapManager->grid[9][9].reserved = 5; }},
-        {"objects at and beyond the map's edges",
-         "w",
+        {"objects at and beyond the map's edges", "w",
          [] {
              for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
                                  MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
@@ -282,8 +277,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
         {"a cell beside an object off the map, at the left edge", "r",
          [] { Change(mapManager->grid[0][30].tile); }},
         {"a cell at the bottom edge", "r", [] { Change(mapManager->grid[10][63].tile); }},
-        {"hostile numbers",
-         "w",
+        {"hostile numbers", "w",
          [] {
              for (MapObject o :
                   {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4}, MapObject{-24, 5, 6},
@@ -295,31 +289,28 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
              mapManager->grid[2][2].tile = INT_MIN;
              mapManager->grid[3][2].tile = 39;
          }},
-        {"readout and status line appear",
-         "r",
+        {"readout and status line appear", "r",
          [] {
              inputManager->mouseX = 300;
              inputManager->mouseY = 300;
              ShowStatus("Saved maps/village");
          }},
-        {"the readout changes width", "r",
-         [] { inputManager->mouseX = 8; }},
-        {"a cell under the readout's old place and a longer status",
-         "r",
+        {"the readout changes width", "r", [] { inputManager->mouseX = 8; }},
+        {"a cell under the readout's old place and a longer status", "r",
          [] {
              inputManager->mouseX = 519;
              inputManager->mouseY = 519;
              Change(mapManager->grid[40][40].tile);
-             ShowStatus("Could not save maps/village: a reason long enough to run off the screen "
-                        "at its right edge, far past the quit button");
+             ShowStatus(
+                 "Could not save maps/village: a reason long enough to run off the screen "
+                 "at its right edge, far past the quit button");
          }},
         {"readout and status gone", "r",
          [] {
              inputManager->mouseX = 600;
              ResetStatusLineForTesting();
          }},
-        {"saved, then repainted",
-         "w",
+        {"saved, then repainted", "w",
          [&] {
              mapManager->saveMap("village");
              PaintRandomCells(500, 16);
@@ -327,8 +318,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          }},
         {"loaded", "w", [] { mapManager->loadMap("village"); }},
         {"the same map loaded again", "w", [] { mapManager->loadMap("village"); }},
-        {"every object removed",
-         "w",
+        {"every object removed", "w",
          [] {
              objectListA.clear();
              objectListB.clear();
@@ -336,8 +326,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
         {"the whole grid changed, the objects the same", "w",
          [] { mapManager->init("engine.cfg"); }},
         {"quit button moved", "w", [] { widgetList[0]->x = 700; }},
-        {"another tile sheet",
-         "w",
+        {"another tile sheet", "w",
          [] {
              SDL_Surface* previous = tileSheet;
              tileSheet = SDL_DisplayFormat(bigTileSheet);
@@ -384,7 +373,7 @@ struct Patch : Task {
 
 TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
     std::string seen = run(3, "start");  // the first frame paints, then rest
-    Push(SDL_MOUSEMOTION, 300, 300);      // the readout appears
+    Push(SDL_MOUSEMOTION, 300, 300);     // the readout appears
     seen += run(2, "readout");
     Push(SDL_MOUSEMOTION, 302, 301);  // the same cell: nothing shows differently
     seen += run(1, "same cell");
