@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "engine/Registry.h"
@@ -49,6 +50,52 @@ void CellsMeeting(int from, int to, int& first, int& end) {
     end = std::clamp(CellOf(to - 1) + 1, 0, MapSize);
 }
 
+// A grid of one opaque tile, drawn whole: its first cell is drawn, copied
+// across the first row and that row down the map, in place of 4096 blits.
+// False, drawing nothing, where that cannot give the same pixels.
+bool DrawUniformGrid(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize]) {
+    const int side = MapSize * CellPixels;
+    const SDL_Rect& clip = target->clip_rect;
+    if (clip.x > MapOrigin || clip.y > MapOrigin || clip.x + clip.w < MapOrigin + side ||
+        clip.y + clip.h < MapOrigin + side || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    const std::int32_t tile = grid[0][0].tile;
+    for (const auto& column : grid)
+        for (const MapCell& cell : column)
+            if (cell.tile != tile) return false;
+    if (!TileIsOpaque(tile)) return false;
+    DrawTile(tile, MapOrigin, MapOrigin, target);
+    const int bytes = target->format->BytesPerPixel;
+    const std::size_t cellBytes = std::size_t{1} * CellPixels * bytes;
+    Uint8* origin =
+        static_cast<Uint8*>(target->pixels) + MapOrigin * target->pitch + MapOrigin * bytes;
+    for (int y = 0; y < CellPixels; ++y) {
+        Uint8* row = origin + y * target->pitch;
+        for (int x = 1; x < MapSize; ++x) std::memcpy(row + x * cellBytes, row, cellBytes);
+    }
+    for (int y = CellPixels; y < side; ++y) {
+        std::memcpy(origin + y * target->pitch, origin + y % CellPixels * target->pitch,
+                    cellBytes * MapSize);
+    }
+    return true;
+}
+
+// The cells within the clip rectangle, tile by tile: a repaint of a small
+// part need not visit all 4096.
+void DrawCells(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize]) {
+    const SDL_Rect& clip = target->clip_rect;
+    int firstX, endX, firstY, endY;
+    CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
+    CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
+    for (int x = firstX; x < endX; ++x) {
+        for (int y = firstY; y < endY; ++y) {
+            DrawTile(grid[x][y].tile, MapOrigin + CellPixels * x, MapOrigin + CellPixels * y,
+                     target);
+        }
+    }
+}
+
 // Records are drawn as they stand; only those whose numbers cannot be
 // represented are left out.
 void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects,
@@ -91,18 +138,7 @@ void MapManager::draw() { DrawMap(videoManager->screen, grid, objectListA, objec
 
 void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
              const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB) {
-    // Only the cells within the clip rectangle: a repaint of a small part
-    // need not visit all 4096.
-    const SDL_Rect& clip = target->clip_rect;
-    int firstX, endX, firstY, endY;
-    CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
-    CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
-    for (int x = firstX; x < endX; ++x) {
-        for (int y = firstY; y < endY; ++y) {
-            DrawTile(grid[x][y].tile, MapOrigin + CellPixels * x, MapOrigin + CellPixels * y,
-                     target);
-        }
-    }
+    if (!DrawUniformGrid(target, grid)) DrawCells(target, grid);
     DrawObjects(target, objectsA, FirstTileOfKindA);
     DrawObjects(target, objectsB, FirstTileOfKindB);
 }

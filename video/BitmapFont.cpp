@@ -10,6 +10,7 @@
 #include "platform/NativePath.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"
+#include "video/PixelValue.h"
 #include "video/VideoManager.h"
 
 BitmapFont bitmapFont;
@@ -21,20 +22,6 @@ const int MaxCells = 256;
 const unsigned char Blank = 32;
 const unsigned char FirstGlyph = 33;
 const unsigned char LastPrintable = 126;
-
-// The pixel value at (x, y), read at the surface's own pixel size.
-Uint32 PixelValue(const SDL_Surface* surface, int x, int y) {
-    const int bytes = surface->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
-    switch (bytes) {
-        case 1: return *p;
-        case 2: return *reinterpret_cast<const Uint16*>(p);
-        case 3:
-            return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
-                                                   : p[2] | p[1] << 8 | p[0] << 16;
-        default: return *reinterpret_cast<const Uint32*>(p);
-    }
-}
 
 // Finds the ink columns of cell i, a square of side w; a cell without ink
 // gets width 0, so it draws nothing and the pen moves by the gap alone.
