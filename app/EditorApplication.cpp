@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include "app/Managers.h"
+#include "engine/Registry.h"
 #include "engine/Task.h"
+#include "map/MapManager.h"
 
 namespace {
 const Uint32 FrameSleepMs = 17;
@@ -16,6 +18,7 @@ void EditorApplication::init(std::string configFileName) {
     ReadConfig(config, configFileName);
     CreateManagers();
     InitManagers(configFileName);
+    if (mapArgument) mapManager->openMap(mapArgument->c_str());
 }
 
 void EditorApplication::shutdown() { DestroyManagers(); }

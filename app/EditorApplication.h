@@ -8,7 +8,8 @@ class EditorApplication : public Application {
 public:
     ~EditorApplication() override;
     // Reads the configuration, creates all managers, then initialises them in
-    // registry order. A StartupFailure leaves the rest created but not initialised.
+    // registry order; opens the map named on the command line, if any. A
+    // StartupFailure leaves the rest created but not initialised.
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
     void shutdown() override;

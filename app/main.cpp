@@ -1,13 +1,25 @@
-// The entry: create the application, start it, run frames until quit.
+// The entry: read the command line, create the application, start it, run
+// frames until quit.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/CommandLine.h"
 #include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
 #include "platform/MessageBox.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const CommandLine command = ParseCommandLine(argc, argv);
+    if (command.action == CommandLine::Action::Help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (command.action == CommandLine::Action::Refuse) {
+        std::fprintf(stderr, "torq-editor: %s\n%s", command.refusal.c_str(), Usage);
+        return 2;
+    }
     int status = 0;
 #ifndef _WIN32
     // With no display SDL would fall back to drawing into the terminal; the
@@ -20,6 +32,7 @@ int main(int, char**) {
 #endif
     try {
         application = new EditorApplication;
+        application->mapArgument = command.map;
         application->init("engine.cfg");
         while (!application->quit) application->update();
     } catch (const StartupFailure& failure) {

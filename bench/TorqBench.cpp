@@ -4,17 +4,21 @@
 // presenting costs its copy to the X server and the round trip.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "app/EditorApplication.h"
 #include "config/Config.h"
+#include "editor/EditingActions.h"
+#include "editor/History.h"
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
@@ -218,6 +222,89 @@ void BM_LoadMap(benchmark::State& state) {
         if (!LoadMapFile("busy", loaded, reason)) state.SkipWithError(reason.c_str());
 }
 
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+void Push(Uint8 type, int x, int y) {
+    SDL_Event event = {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+    } else {
+        event.button.button = SDL_BUTTON_LEFT;
+    }
+    SDL_PushEvent(&event);
+}
+
+// 1,000 drags of brush 8 through the event queue, each across the whole map
+// over a band of 8 rows with a tile the band did not hold: 512 cells a drag.
+// The floor is one plain copy of the map, as a load would hold it.
+void BM_HistoryAfterDrags(benchmark::State& state) {
+    const auto pixel = [](int cell) { return MapOrigin + CellPixels * cell + 3; };
+    for (auto _ : state) {
+        FreshMap();
+        history.clear();
+        extras = true;
+        brushSize = 8;
+        editMode = PaintTiles;
+        const std::size_t heapBefore = HeapInUse();
+        for (int i = 0; i < 1000; ++i) {
+            mapManager->selectedTile = i / 8 % 3;
+            const int y = pixel(i % 8 * 8);
+            Push(SDL_MOUSEMOTION, pixel(0), y);
+            Push(SDL_MOUSEBUTTONDOWN, pixel(0), y);
+            for (int c = 8; c < MapSize; c += 8) Push(SDL_MOUSEMOTION, pixel(c), y);
+            Push(SDL_MOUSEBUTTONUP, pixel(56), y);
+            inputManager->update();
+        }
+        const std::size_t heap = HeapInUse() - heapBefore;
+        const std::size_t floorBefore = HeapInUse();
+        auto copy = std::make_unique<MapContents>();
+        mapManager->copyMap(*copy);
+        const std::size_t floor = HeapInUse() - floorBefore;
+        // A label, not counters: the CSV reporter needs every counter in every benchmark.
+        state.SetLabel("history=" + std::to_string(history.bytes()) +
+                       " heap=" + std::to_string(heap) + " floor=" + std::to_string(floor));
+    }
+    history.clear();
+}
+
+// A load that changed every cell and both lists, as the Load action records it.
+std::unique_ptr<MapContents> LoadOverFreshMap() {
+    const MapContents busy = BusyContents();
+    FreshMap();
+    history.clear();
+    auto before = std::make_unique<MapContents>();
+    mapManager->copyMap(*before);
+    mapManager->replaceMap(busy);
+    history.noteLoad(*before, "busy");
+    return before;
+}
+
+// One step across the load each iteration, undo and redo in turn.
+void BM_UndoFullMapLoad(benchmark::State& state) {
+    LoadOverFreshMap();
+    std::string what;
+    bool undo = true;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(undo ? history.undo(what) : history.redo(what));
+        undo = !undo;
+    }
+    history.clear();
+}
+
+// The floor: the map replaced by a plain copy of the one before or after.
+void BM_PlainMapCopy(benchmark::State& state) {
+    const auto before = LoadOverFreshMap();
+    const MapContents after = BusyContents();
+    history.clear();
+    bool back = true;
+    for (auto _ : state) {
+        mapManager->replaceMap(back ? *before : after);
+        back = !back;
+    }
+}
+
 void RegisterAll() {
     benchmark::RegisterBenchmark("BM_FloorRepaint", BM_FloorRepaint);
     benchmark::RegisterBenchmark("BM_FloorDragFrame", BM_FloorDragFrame);
@@ -242,6 +329,11 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("BM_ReadConfig", BM_ReadConfig);
     benchmark::RegisterBenchmark("BM_SaveMap", BM_SaveMap);
     benchmark::RegisterBenchmark("BM_LoadMap", BM_LoadMap);
+    benchmark::RegisterBenchmark("BM_PlainMapCopy", BM_PlainMapCopy);
+    benchmark::RegisterBenchmark("BM_UndoFullMapLoad", BM_UndoFullMapLoad);
+    benchmark::RegisterBenchmark("BM_HistoryAfterDrags", BM_HistoryAfterDrags)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
 }
 }  // namespace
 

@@ -1,17 +1,24 @@
 #include "editor/EditingActions.h"
 
+#include <memory>
+#include <string>
+
+#include "editor/History.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
+#include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "video/ScreenLayout.h"
+#include "video/StatusLine.h"
 
 int editMode = PaintTiles;
 int selectedObjectA = 0;
 int selectedObjectB = 0;
 int brushSize = 1;
+bool extras = false;
 
 namespace {
 const int LeftButton = 1;   // SDL_BUTTON_LEFT
@@ -31,14 +38,31 @@ MapObject ObjectUnderPointer(int type) {
 
 bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
 
-const char* ConfiguredMapName() { return application->config["mapname"].text.c_str(); }
+void Place(char kind, std::vector<MapObject>& objects, int type) {
+    objects.push_back(ObjectUnderPointer(type));
+    if (extras) history.notePlaced(kind, objects.back());
+}
 
-void RemoveLast(std::vector<MapObject>& objects) {
-    if (!objects.empty()) objects.pop_back();
+void RemoveLast(char kind, std::vector<MapObject>& objects) {
+    if (objects.empty()) return;
+    if (extras) history.noteRemoved(kind, objects.back());
+    objects.pop_back();
+}
+
+void LoadMap() {
+    const std::string name = application->mapName();
+    if (!extras) {
+        mapManager->loadMap(name.c_str());
+        return;
+    }
+    auto before = std::make_unique<MapContents>();
+    mapManager->copyMap(*before);
+    if (mapManager->loadMap(name.c_str())) history.noteLoad(*before, name);
 }
 
 void LeftRelease(int x, int y) {
     inputManager->leftButtonHeld = 0;
+    if (extras) history.endStroke();
     if (TilePalette.contains(x, y)) {
         int tile = SwatchIndex(x, y, PaletteY);
         mapManager->selectedTile = tile > HighestPaletteTile ? HighestPaletteTile : tile;
@@ -56,10 +80,10 @@ void LeftRelease(int x, int y) {
     if (Brush2.contains(x, y)) brushSize = 2;
     if (Brush4.contains(x, y)) brushSize = 4;
     if (Brush8.contains(x, y)) brushSize = 8;
-    if (SaveButton.contains(x, y)) mapManager->saveMap(ConfiguredMapName());
-    if (LoadButton.contains(x, y)) mapManager->loadMap(ConfiguredMapName());
-    if (RemoveLastA.contains(x, y)) RemoveLast(objectListA);
-    if (RemoveLastB.contains(x, y)) RemoveLast(objectListB);
+    if (SaveButton.contains(x, y)) saveAction();
+    if (LoadButton.contains(x, y)) LoadMap();
+    if (RemoveLastA.contains(x, y)) RemoveLast('A', objectListA);
+    if (RemoveLastB.contains(x, y)) RemoveLast('B', objectListB);
 }
 
 void RightRelease() {
@@ -74,6 +98,8 @@ void ResetEditingStateForTesting() {
     selectedObjectA = 0;
     selectedObjectB = 0;
     brushSize = 1;
+    extras = false;
+    history.clear();
 }
 
 void paintAtCursor() {
@@ -82,6 +108,7 @@ void paintAtCursor() {
     for (int cx = cx0; cx < cx0 + brushSize; ++cx) {
         for (int cy = cy0; cy < cy0 + brushSize; ++cy) {
             if (0 <= cx && cx < MapSize && 0 <= cy && cy < MapSize) {
+                if (extras) history.notePaint(cx, cy);
                 mapManager->grid[cx][cy].tile = mapManager->selectedTile;
             }
         }
@@ -91,8 +118,8 @@ void paintAtCursor() {
 void pressAction() {
     if (!PointerOverMap()) return;
     if (editMode == PaintTiles) paintAtCursor();
-    if (editMode == PlaceObjectA) objectListA.push_back(ObjectUnderPointer(selectedObjectA));
-    if (editMode == PlaceObjectB) objectListB.push_back(ObjectUnderPointer(selectedObjectB));
+    if (editMode == PlaceObjectA) Place('A', objectListA, selectedObjectA);
+    if (editMode == PlaceObjectB) Place('B', objectListB, selectedObjectB);
 }
 
 void dragAction() {
@@ -108,3 +135,15 @@ void releaseAction(int button) {
     if (button == LeftButton) LeftRelease(x, y);
     if (button == RightButton) RightRelease();
 }
+
+void undoAction() {
+    std::string what;
+    if (history.undo(what)) ShowStatus("Undone: " + what);
+}
+
+void redoAction() {
+    std::string what;
+    if (history.redo(what)) ShowStatus("Redone: " + what);
+}
+
+void saveAction() { mapManager->saveMap(application->mapName().c_str()); }

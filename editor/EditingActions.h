@@ -1,6 +1,6 @@
 // What the mouse does to the map: choosing from the palette, painting with a
-// square brush, placing and removing objects, brush size, save and load.
-// Called by the input manager at its three hooks.
+// square brush, placing and removing objects, brush size, save and load; and,
+// with extras, undo and redo. Called by the input manager at its hooks.
 #pragma once
 
 enum EditMode { PaintTiles = 0, PlaceObjectA = 1, PlaceObjectB = 2 };
@@ -9,6 +9,10 @@ extern int editMode;
 extern int selectedObjectA;
 extern int selectedObjectB;
 extern int brushSize;
+// engine.cfg's extras: on, the palette shows selection marks and the keys
+// undo, redo and save; off, every key but Escape does nothing. Read at the
+// input manager's init.
+extern bool extras;
 
 // Paints the brush square whose top-left cell is under the pointer, clipped
 // at the map's edge.
@@ -19,3 +23,11 @@ void pressAction();
 void dragAction();
 // Any button released: widgets first, then the regions under the pointer.
 void releaseAction(int button);
+
+// Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), which extras adds: each says on the
+// status line what it took back or did again; with nothing to undo or redo,
+// nothing happens.
+void undoAction();
+void redoAction();
+// The Save button, and Ctrl+S with extras.
+void saveAction();

@@ -4,6 +4,9 @@
 
 #include "editor/EditingActions.h"
 #include "engine/Application.h"
+#include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "video/WindowTitle.h"
 
 std::deque<std::string> keyNameQueue;
 
@@ -26,6 +29,19 @@ void HandleKeyRelease(SDLKey key) {
         keyNameQueue.push_front(name);
     }
 }
+
+// The keys extras adds act on the press, as in other editors.
+void HandleKeyPress(const SDL_keysym& key) {
+    if (!extras || !(key.mod & KMOD_CTRL)) return;
+    const bool shift = key.mod & KMOD_SHIFT;
+    if (key.sym == SDLK_z) {
+        shift ? redoAction() : undoAction();
+    } else if (key.sym == SDLK_y && !shift) {
+        redoAction();
+    } else if (key.sym == SDLK_s && !shift) {
+        saveAction();
+    }
+}
 }  // namespace
 
 InputManager::~InputManager() { InputManager::shutdown(); }
@@ -33,6 +49,10 @@ InputManager::~InputManager() { InputManager::shutdown(); }
 void InputManager::init(std::string) {
     leftButtonHeld = 0;
     rightButtonHeld = 0;
+    // Looked up without adding the key, so the configuration stays as read.
+    const Config& config = application->config;
+    const auto entry = config.find("extras");
+    extras = entry != config.end() && entry->second.number != 0;
 }
 
 void InputManager::shutdown() {}
@@ -44,6 +64,7 @@ void InputManager::update() {
     while (SDL_PollEvent(&event)) {
         handledEvent = true;
         switch (event.type) {
+            case SDL_KEYDOWN: HandleKeyPress(event.key.keysym); break;
             case SDL_KEYUP: HandleKeyRelease(event.key.keysym.sym); break;
             case SDL_MOUSEMOTION:
                 mouseX = event.motion.x;
@@ -64,6 +85,8 @@ void InputManager::update() {
             default: break;
         }
     }
+    // Only events change the map, so only then can the unsaved mark change.
+    if (handledEvent) ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
 }
 
 void InputManager::draw() {}

@@ -1,6 +1,7 @@
 // Drains SDL's event queue once per frame: tracks the pointer and the mouse
 // buttons, turns Escape and the window's close request into quit, records the
-// names of five keys, and hands mouse events to the editing actions.
+// names of five keys, and hands mouse events (and, with extras, the undo, redo
+// and save keys) to the editing actions. The window's title follows the map.
 #pragma once
 
 #include <deque>

@@ -39,7 +39,7 @@ ScreenView ViewOfScreen(SDL_Surface* screen) {
 bool SameBesidesCells(const StillState& a, const StillState& b) {
     return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
            a.palette == b.palette && a.buttons == b.buttons && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB && a.widgets == b.widgets;
+           a.objectsB == b.objectsB && a.marks == b.marks && a.widgets == b.widgets;
 }
 
 void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
@@ -72,6 +72,7 @@ void CaptureStillState(StillState& state) {
     std::memcpy(state.grid, mapManager->grid, sizeof state.grid);
     state.objectsA = objectListA;
     state.objectsB = objectListB;
+    state.marks = CurrentMarks();
     state.widgets.clear();
     for (const Widget* w : widgetList)
         state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
@@ -105,6 +106,7 @@ void DrawStillLayers(const StillState& state, SDL_Surface* target) {
     DrawMap(target, state.grid, state.objectsA, state.objectsB);
     Blit(state.palette, PaletteX, PaletteY, SheetSide, SheetSide, target);
     Blit(state.buttons, ButtonsX, ButtonsY, SheetSide, SheetSide, target);
+    DrawSelectionMarks(state.marks, target);
     for (const WidgetView& widget : state.widgets)
         Blit(widget.image, widget.x, widget.y, widget.w, widget.h, target);
 }

@@ -1,5 +1,5 @@
 // The still layers of the picture - fill, background, map, palette, button
-// block and widgets - and StillState, the copy of everything they show. They
+// block, selection marks and widgets - and StillState, the copy of everything they show. They
 // are drawn from a StillState alone, so whatever a layer shows is also what
 // is compared to decide whether a picture of them is still current.
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/SelectionMarks.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 
@@ -40,6 +41,7 @@ struct StillState {
     MapCell grid[MapSize][MapSize];
     std::vector<MapObject> objectsA;
     std::vector<MapObject> objectsB;
+    MarkView marks;
     std::vector<WidgetView> widgets;
 };
 

@@ -1,7 +1,10 @@
 // The configuration reader on arbitrary bytes: read, look up every key the
 // editor reads, dump. Besides what the sanitizers catch, the run log must
-// hold exactly one line per entry plus the count line. It writes fuzz.cfg and
-// runlog.txt in the working directory: scripts/fuzz runs it in a scratch one.
+// hold exactly one line per entry plus the count line. fuzz.cfg and the run
+// log are written in the target's own temporary folder.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "config/Config.h"
 #include "config/RunLog.h"
+#include "fuzz/ScratchFolder.h"
 #include "tests/Internals.h"
 
 namespace {
@@ -34,9 +38,8 @@ void LookUp(Config& config, const char* key) {
     // The numeric keys are read this way; any float must convert without overflow.
     TruncatedNumber(v);
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     {
         std::ofstream file("fuzz.cfg", std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -58,5 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ResetRunLogForTesting();
     DumpConfig(config);
     if (LinesInRunLog() != config.size() + 1) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The run log is written in the working directory, so each input is read
+    // inside the target's folder; going back keeps libFuzzer's relative paths.
+    static const int startFolder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (startFolder < 0 || chdir(ScratchFolder().c_str()) != 0) std::abort();
+    CheckOneInput(data, size);
+    if (fchdir(startFolder) != 0) std::abort();
     return 0;
 }

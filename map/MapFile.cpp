@@ -1,6 +1,5 @@
 #include "map/MapFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +18,6 @@
 
 namespace {
 const std::int32_t SizeValue = 64;
-const std::int32_t EndOfKindA = 9999;
-const std::int32_t EndOfKindB = 5555;
 const std::int32_t EndOfFile = 4444;
 const int TileCount = 64 * 64;
 // Longer tokens are kept only this far: no integer needs more, and a huge
@@ -171,67 +168,6 @@ bool CheckReadable(const std::string& path, std::string& reason) {
         return true;
     return false;
 }
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, p, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The mode a plain create would give: the old file's, or 0666 less the umask.
-mode_t ModeFor(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes, syncs and closes the temporary; false with errno set.
-bool FillTemporary(int fd, const std::string& text, mode_t mode) {
-    const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    const int error = errno;
-    const bool closed = close(fd) == 0;
-    if (!ok) errno = error;
-    return ok && closed;
-}
-
-const char TemporaryPrefix[] = ".torq-save-";
-
-// A save killed between creating its temporary and the rename leaves the
-// temporary behind; each save clears them first, so they cannot pile up.
-void RemoveStaleTemporaries(const std::string& dir) {
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    while (const dirent* entry = readdir(d)) {
-        if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) == 0) {
-            unlinkat(dirfd(d), entry->d_name, 0);
-        }
-    }
-    closedir(d);
-}
-
-// The map is already in place once renamed; a directory that cannot be synced
-// (some file systems refuse) only weakens how well the rename survives a crash.
-void SyncDirectory(const std::string& dir) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
 }  // namespace
 
 std::string MapReadError::describe() const {
@@ -273,22 +209,7 @@ bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
     std::ostringstream text;
     WriteMapFile(text, map);
-    RemoveStaleTemporaries(DirectoryOf(path));
-    // A fixed short name, so that a long map name cannot make it too long.
-    std::string temporary = DirectoryOf(path) + "/" + TemporaryPrefix + "XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    if (!FillTemporary(fd, text.str(), ModeFor(path)) ||
-        rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = Reason(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectory(DirectoryOf(path));
-    return true;
+    return SaveFileAtomically(path, text.str(), reason);
 }
 
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason) {

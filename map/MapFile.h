@@ -10,6 +10,11 @@
 
 #include "map/MapObject.h"
 
+// The numbers that end kind A's and kind B's sections: a record whose type
+// equals its section's marker would end the section when read.
+constexpr std::int32_t EndOfKindA = 9999;
+constexpr std::int32_t EndOfKindB = 5555;
+
 struct MapContents {
     std::int32_t tiles[64][64];  // [x][y]
     std::vector<MapObject> objectsA;
@@ -29,10 +34,20 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // is read. On failure `map` may hold partial data and must be discarded.
 bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error);
 
-// Writes via a temporary file in the same directory, flushed, synced and then
-// renamed over path; on failure the temporary is removed, an existing file is
-// left as it was, and reason says why.
+// Formats the map and saves it with SaveFileAtomically.
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
+// Replaces path's content with text so that the file stays what it was. A
+// symbolic link is followed and its target written; only a regular file (or
+// none) is replaced. Normally the text goes to a temporary in the target's
+// directory, flushed, synced and renamed over the file, keeping its mode,
+// owner and group. Where a rename cannot keep them (a second hard link, an
+// owner or group we may not set, a directory we may not write), the text goes
+// to a synced copy first (in path's directory, else in $TMPDIR), a line on
+// standard error names that copy, and the file is then written in place. On
+// failure reason says why; an existing file is left as it was, except after
+// an in-place write that failed part-way: reason then ends "; the complete map
+// is in <copy>" and the copy is kept.
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason);
 // Reads path into map; on failure reason says why ("line 70: ..." when a line
 // is at fault, the system's text when the file cannot be opened).
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason);

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/Registry.h"
@@ -128,6 +130,7 @@ void MapManager::init(std::string) {
         for (MapCell& cell : column) cell = {InitialTile, 0};
     }
     selectedTile = 0;
+    rememberAsFile();
 }
 
 void MapManager::shutdown() {}
@@ -147,31 +150,38 @@ void MapManager::saveMap(const char* name) {
     std::string path;
     if (!MapPathFor(name, path)) return;
     auto contents = std::make_unique<MapContents>();
-    for (int x = 0; x < MapSize; ++x) {
-        for (int y = 0; y < MapSize; ++y) contents->tiles[x][y] = grid[x][y].tile;
-    }
-    contents->objectsA = objectListA;
-    contents->objectsB = objectListB;
+    copyMap(*contents);
     std::string reason;
     if (SaveMapFile(path, *contents, reason)) {
+        lastFile = std::move(contents);
         ShowStatus("Saved " + path);
     } else {
         ShowStatus("Could not save " + path + ": " + reason);
     }
 }
 
-void MapManager::loadMap(const char* name) {
+bool MapManager::loadMap(const char* name) {
     std::string path;
-    if (!MapPathFor(name, path)) return;
+    if (!MapPathFor(name, path)) return false;
     // Read into a map of its own, so that a bad file leaves this one as it was.
     auto contents = std::make_unique<MapContents>();
     std::string reason;
     if (!LoadMapFile(path, *contents, reason)) {
         ShowStatus("Could not load " + path + ": " + reason);
-        return;
+        return false;
     }
     replaceMap(*contents);
+    lastFile = std::move(contents);
     ShowStatus("Loaded " + path);
+    return true;
+}
+
+void MapManager::openMap(const char* name) {
+    std::string path;
+    if (!MapPathFor(name, path)) return;
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type != std::filesystem::file_type::not_found) loadMap(name);
 }
 
 void MapManager::replaceMap(const MapContents& contents) {
@@ -181,4 +191,27 @@ void MapManager::replaceMap(const MapContents& contents) {
     objectListA = contents.objectsA;
     objectListB = contents.objectsB;
     ++replacements;
+}
+
+void MapManager::copyMap(MapContents& contents) const {
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) contents.tiles[x][y] = grid[x][y].tile;
+    }
+    contents.objectsA = objectListA;
+    contents.objectsB = objectListB;
+}
+
+bool MapManager::hasUnsavedChanges() const {
+    assert(lastFile && "the map manager must be initialised");
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            if (grid[x][y].tile != lastFile->tiles[x][y]) return true;
+        }
+    }
+    return objectListA != lastFile->objectsA || objectListB != lastFile->objectsB;
+}
+
+void MapManager::rememberAsFile() {
+    if (!lastFile) lastFile = std::make_unique<MapContents>();
+    copyMap(*lastFile);
 }

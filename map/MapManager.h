@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Manager.h"
+#include "map/MapFile.h"
 
-struct MapContents;
-struct MapObject;
 struct SDL_Surface;
 
 constexpr int MapSize = 64;
@@ -38,17 +38,30 @@ public:
     // outcome on the status line.
     void saveMap(const char* name);
     // Replaces the grid and both lists with the file's, only when the whole
-    // file is good; reports the outcome on the status line.
-    void loadMap(const char* name);
+    // file is good; reports the outcome on the status line. True when loaded.
+    bool loadMap(const char* name);
+    // loadMap when the file exists; a missing file is no error and leaves the
+    // map as it is, for the first save to create.
+    void openMap(const char* name);
     // Puts a map that was read in place: the grid's tiles and both lists.
     // Each cell's second member and selectedTile stay as they are.
     void replaceMap(const MapContents& contents);
+    // The grid's tiles and both lists, as a file would hold them.
+    void copyMap(MapContents& contents) const;
+    // True while the map differs from what was last saved or loaded, or,
+    // before either, from the map as init left it.
+    bool hasUnsavedChanges() const;
 
     TileDef tileDefs[16];
     MapCell grid[MapSize][MapSize];
     std::int32_t selectedTile;
     // How many maps replaceMap has put in place; a frame after one presents whole.
     unsigned long replacements = 0;
+
+private:
+    // What the map was when last saved or loaded.
+    std::unique_ptr<MapContents> lastFile;
+    void rememberAsFile();
 };
 
 // Draws a map as MapManager::draw does, onto target: the terrain column by

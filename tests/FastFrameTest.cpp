@@ -1,7 +1,8 @@
 // Frames that repaint and present only what changed, against the whole
 // composition: after every frame of a scripted session both the screen and
 // the picture presented so far (every presented rectangle copied from the
-// screen) must equal a full compose, pixel for pixel.
+// screen) must equal a full compose, pixel for pixel, while the map and the
+// selection marks change.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
@@ -138,6 +140,7 @@ protected:
         WriteNoiseImages();
         std::filesystem::create_directory("maps");
         application->config["maps_dir"].text = "maps";
+        ResetEditingStateForTesting();
         StartEditorManagers();
         videoManager->useOpenGL = false;
         Scribble(screen(), 1);
@@ -325,6 +328,21 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          }},
         {"the whole grid changed, the objects the same", "w",
          [] { mapManager->init("engine.cfg"); }},
+        {"selection marks shown", "w", [] { extras = true; }},
+        {"another tile chosen", "w", [] { mapManager->selectedTile = 9; }},
+        {"an object of kind A chosen", "w",
+         [] {
+             editMode = PlaceObjectA;
+             selectedObjectA = 12;
+         }},
+        {"an object of kind B chosen below the palette", "w",
+         [] {
+             editMode = PlaceObjectB;
+             selectedObjectB = 24;
+         }},
+        {"brush 8 chosen", "w", [] { brushSize = 8; }},
+        {"one cell painted while marks show", "r", [] { Change(mapManager->grid[30][30].tile); }},
+        {"selection marks hidden", "w", [] { extras = false; }},
         {"quit button moved", "w", [] { widgetList[0]->x = 700; }},
         {"another tile sheet", "w",
          [] {

@@ -91,12 +91,6 @@ void UnlimitFileSize() { setrlimit(RLIMIT_FSIZE, &savedLimit); }
 bool RemoveDirectory(std::string&) { return fs::remove_all("maps") > 0; }
 void MakeDirectory() { fs::create_directory("maps"); }
 
-bool FreezeDirectory(std::string& why) {
-    why = "chattr +i is not available here";
-    return Run("chattr +i maps");
-}
-void ThawDirectory() { Run("chattr -i maps"); }
-
 bool FreezeMapFile(std::string& why) {
     why = "chattr +i is not available here";
     return Run(std::string("chattr +i ") + MapPath);
@@ -125,7 +119,6 @@ const SaveFault saveFaults[] = {
     {"DiskFull", FillDisk, EmptyDisk, ENOSPC},
     {"FileSizeLimit", LimitFileSize, UnlimitFileSize, EFBIG},
     {"MapsDirectoryMissing", RemoveDirectory, MakeDirectory, ENOENT},
-    {"MapsDirectoryImmutable", FreezeDirectory, ThawDirectory, EPERM},
     {"MapFileImmutable", FreezeMapFile, ThawMapFile, EPERM},
     {"MapsDirectoryIsAFile", DirectoryIsAFile, FileIsADirectoryAgain, ENOTDIR},
     {"MapNameIsADirectory", MapNameIsADirectory, MapNameIsAFileAgain, EISDIR},

@@ -50,6 +50,7 @@ void EditorTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     objectListA.clear();
     objectListB.clear();
+    ResetEditingStateForTesting();
     ResetStatusLineForTesting();
     ResetRunLogForTesting();
     ResetBitmapFontForTesting();
@@ -63,9 +64,11 @@ void EditorTest::TearDown() {
     TempDirTest::TearDown();
 }
 
-void EditorTest::start(const std::string& configText) {
+void EditorTest::start(const std::string& configText,
+                       const std::optional<std::string>& mapArgument) {
     WriteBytes("engine.cfg", configText);
     application = new EditorApplication;
+    application->mapArgument = mapArgument;
     application->init("engine.cfg");
 }
 

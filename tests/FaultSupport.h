@@ -3,12 +3,13 @@
 // video), and small file helpers for checking that nothing was lost.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/TestScreen.h"
 
-// The shipped engine.cfg's settings, with maps in ./maps.
+// The shipped engine.cfg's settings without extras (the plain editor), with maps in ./maps.
 extern const char* const PlainConfig;
 
 std::string ReadBytes(const std::string& path);
@@ -22,9 +23,11 @@ class EditorTest : public TempDirTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Writes engine.cfg and runs the application's init; a StartupFailure
-    // propagates, leaving the managers for TearDown to destroy.
-    void start(const std::string& configText = PlainConfig);
+    // Writes engine.cfg and runs the application's init, with a map named on
+    // the command line if given; a StartupFailure propagates, leaving the
+    // managers for TearDown to destroy.
+    void start(const std::string& configText = PlainConfig,
+               const std::optional<std::string>& mapArgument = std::nullopt);
     // Pushes a mouse event (type SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or UP).
     static bool pushMouse(int type, int x, int y, int button = 0);
     // A left click at (x, y): motion, press, release, handled in one frame.

@@ -153,6 +153,26 @@ TEST_F(LoadImageTest, TopDownBmpIsAcceptedTheRightWayUp) {
     SDL_FreeSurface(image);
 }
 
+// The image fuzzer starts from these, so each must load as the same picture:
+// bright at the top-left, dark at the bottom-right, whatever its depth and row order.
+TEST_F(LoadImageTest, EveryFuzzSeedLoadsTheRightWayUp) {
+    const std::string seedFolder = std::string(TORQ_SOURCE_DIR) + "/fuzz/corpus/fuzz_image";
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seedFolder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string reason;
+        SDL_Surface* image = LoadConvertedBmp(entry.path().string(), reason);
+        ASSERT_NE(image, nullptr) << reason;
+        EXPECT_EQ(image->w, 7);
+        EXPECT_EQ(image->h, 5);
+        EXPECT_GE(::PixelAt(image, 0, 0) & 0xFF, 0xF0u);
+        EXPECT_EQ(::PixelAt(image, 6, 4), 0u);
+        SDL_FreeSurface(image);
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 12) << "every depth, both row orders";
+}
+
 class LoadImage16Test : public ScreenTest {
 protected:
     void SetUp() override { StartScreen(16); }

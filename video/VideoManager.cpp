@@ -59,8 +59,7 @@ void VideoManager::init(std::string) {
         if (!screen) ThrowModeRefused("video mode ", hRes, vRes, bpp);
     }
     // Window managers list and close a window by its title.
-    const auto mapName = config.find("mapname");
-    ShowWindowTitle(mapName == config.end() ? std::string() : mapName->second.text, false);
+    ShowWindowTitle(application->mapName(), false);
 }
 
 void VideoManager::initOpenGL() {

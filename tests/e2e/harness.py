@@ -170,7 +170,7 @@ class WorkDir:
 class Editor:
     """One running torq-editor and the input a user gives it."""
 
-    def __init__(self, scenario, server, workDir, env=None):
+    def __init__(self, scenario, server, workDir, env=None, args=()):
         self.scenario = scenario
         self.server = server
         self.workDir = workDir
@@ -185,7 +185,7 @@ class Editor:
         environment.update(env or {})
         with open(self.stderrPath, "w") as err, \
                 open(os.path.join(scenario.folder, self.label + ".stdout"), "w") as out:
-            self.process = subprocess.Popen([scenario.editorPath], cwd=workDir.path,
+            self.process = subprocess.Popen([scenario.editorPath] + list(args), cwd=workDir.path,
                                             env=environment, stdout=out, stderr=err,
                                             start_new_session=True, preexec_fn=DieWithParent)
         scenario.editors.append(self)
@@ -294,6 +294,9 @@ class Editor:
 
     def keyUp(self, name):
         self.server.xdotool("keyup", name)
+
+    def title(self):
+        return self.server.xdotool("getwindowname", self.window).rstrip("\n")
 
     def closeWindow(self):
         Run([self.scenario.closeWindowPath, self.window], env=self.server.env)
@@ -406,8 +409,8 @@ class Scenario:
         path = os.path.join(self.folder, self.nextLabel("work"))
         return WorkDir(path, self.sourceDir, config, images)
 
-    def start(self, server, workDir, env=None):
-        return Editor(self, server, workDir, env).waitForWindow()
+    def start(self, server, workDir, env=None, args=()):
+        return Editor(self, server, workDir, env, args).waitForWindow()
 
     def startFailing(self, server, workDir, env=None):
         """Starts an editor that is expected to fail at start-up; no window is awaited."""

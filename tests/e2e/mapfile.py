@@ -21,6 +21,21 @@ class MapModel:
         other.objectsB = list(self.objectsB)
         return other
 
+    @staticmethod
+    def parse(data):
+        """The map a well-formed file holds."""
+        numbers = iter(int(word) for word in data.split())
+        if next(numbers) != SIZE:
+            raise Failure("the map file does not start with its size line %d" % SIZE)
+        model = MapModel()
+        model.grid = [[next(numbers) for _ in range(SIZE)] for _ in range(SIZE)]
+        for objects, end in ((model.objectsA, END_A), (model.objectsB, END_B)):
+            for first in numbers:
+                if first == end:
+                    break
+                objects.append((first, next(numbers), next(numbers)))
+        return model
+
     def paint(self, cx, cy, tile, brush):
         """The brush square has the cell at its top-left; cells off the map are skipped."""
         for x in range(cx, cx + brush):

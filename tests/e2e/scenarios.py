@@ -8,6 +8,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 import argparse
 import os
+import shutil
 import signal
 import time
 import traceback
@@ -493,6 +494,119 @@ def RefusedSaves(t):
                       "'Could not save nowhere/village: <reason>' line" % lines)
     if os.path.exists(os.path.join(work.path, "nowhere")):
         raise Failure("saving into a missing folder created %s" % work.path + "/nowhere")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+def ExpectTitle(editor, title, what):
+    """The window manager's title, once the editor has had a few frames to set it."""
+    deadline = time.time() + 2
+    while editor.title() != title and time.time() < deadline:
+        time.sleep(0.05)
+    if editor.title() != title:
+        raise Failure("%s: the window is titled %r, not %r" % (what, editor.title(), title))
+
+
+def KeyMessages(editor, key):
+    seen = len(editor.stderr().splitlines())
+    editor.key(key)
+    return editor.newMessages(seen, "pressing " + key)
+
+
+def ChangedCells(a, b):
+    return sum(1 for x in range(64) for y in range(64) if a.grid[x][y] != b.grid[x][y])
+
+
+@ScenarioNamed("undo_slip")
+def UndoSlip(t):
+    """With extras on: a brush of 8 dragged across the saved map by mistake is
+    taken back with Ctrl+Z, done again with Ctrl+Y and saved with Ctrl+S."""
+    work = t.workDir({"extras": "1"})
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    ExpectTitle(editor, "Torq map editor - village", "at start")
+    PaintSome(d)
+    ExpectTitle(editor, "Torq map editor - village *", "after painting")
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    ExpectTitle(editor, "Torq map editor - village", "after saving")
+    saved = d.map.copy()
+
+    d.chooseTile(7)
+    d.chooseBrush(8)
+    d.drag([CellPixel(0, 18), CellPixel(20, 19), CellPixel(40, 21), CellPixel(60, 22)])
+    slip = d.map.copy()
+    ExpectTitle(editor, "Torq map editor - village *", "after the slip")
+    cells = ChangedCells(saved, slip)
+    ExpectMessages(KeyMessages(editor, "ctrl+z"), ["Undone: paint %d cells" % cells], "Ctrl+Z")
+    d.move(*OFF_MAP)
+    undone = editor.screenshot("undone")
+    ExpectMapPicture(undone, MapModel.parse(work.readMap()), work.images, t.folder,
+                     "the map after Ctrl+Z against the saved file")
+    ExpectTitle(editor, "Torq map editor - village", "undone back to the saved map")
+
+    ExpectMessages(KeyMessages(editor, "ctrl+y"), ["Redone: paint %d cells" % cells], "Ctrl+Y")
+    ExpectMapPicture(editor.screenshot("redone"), slip, work.images, t.folder,
+                     "the map after Ctrl+Y")
+    ExpectTitle(editor, "Torq map editor - village *", "after Ctrl+Y")
+    ExpectMessages(KeyMessages(editor, "ctrl+s"), ["Saved maps/village"], "Ctrl+S")
+    ExpectMapFile(work.mapPath(), work.readMap(), slip.bytes())
+    ExpectTitle(editor, "Torq map editor - village", "after Ctrl+S")
+    # With changes unsaved and a history to undo, the quit button still ends it at once.
+    d.paintCell(2, 2)
+    ExpectTitle(editor, "Torq map editor - village *", "after painting again")
+    editor.click(760, 560)
+    editor.expectExit(0, "a click on the quit button with unsaved changes")
+    ExpectMapFile(work.mapPath(), work.readMap(), slip.bytes())
+
+
+@ScenarioNamed("plain_keys")
+def PlainKeys(t):
+    """With extras = 0 the Ctrl keys do nothing: no message, no file, the same picture."""
+    work = t.workDir({"extras": "0"})
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    PaintSome(d)
+    d.move(*OFF_MAP)
+    before = editor.screenshot("painted")
+    seen = len(editor.stderr().splitlines())
+    for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s"):
+        editor.key(key)
+    editor.expectRunning("the Ctrl keys")
+    if editor.stderr().splitlines()[seen:]:
+        raise Failure("the Ctrl keys wrote %r" % editor.stderr().splitlines()[seen:])
+    ExpectNoMaps(work, "the Ctrl keys")
+    after = editor.screenshot("after-keys")
+    ExpectSame(before, after, WINDOW, t.folder, "the Ctrl keys")
+    ExpectTitle(editor, "Torq map editor - village *", "the Ctrl keys")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("map_argument")
+def MapArgument(t):
+    """torq-editor village opens the sample village at once, and Save writes it,
+    whatever engine.cfg's mapname says."""
+    work = t.workDir({"mapname": "elsewhere"})
+    sample = os.path.join(t.sourceDir, "sample-maps", "village")
+    with open(sample, "rb") as f:
+        village = MapModel.parse(f.read())
+    shutil.copy(sample, work.maps)
+    editor = t.start(t.server(), work, args=["village"])
+    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
+                   "starting on village")
+    ExpectTitle(editor, "Torq map editor - village", "started on village")
+    d = Designer(editor)
+    d.move(*OFF_MAP)
+    ExpectMapPicture(editor.screenshot("village"), village, work.images, t.folder,
+                     "the map on screen after starting on village")
+    d.map = village.copy()
+    d.chooseTile(3)
+    d.paintCell(0, 0)
+    ExpectTitle(editor, "Torq map editor - village *", "after painting")
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    if os.path.exists(work.mapPath("elsewhere")):
+        raise Failure("Save wrote engine.cfg's mapname too, though the command line named a map")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
 

@@ -1,5 +1,6 @@
-"""Takes the README's picture: the editor with the sample village loaded, a few
-objects placed by hand and the pointer over the map, saved as docs/editor.png.
+"""Takes the README's picture: the editor started on the sample village with
+extras on, a few objects placed by hand, the selection marks on the chosen
+object and brush, and the pointer over the map, saved as docs/editor.png.
 Run from anywhere after a build:
     python3 tests/e2e/screenshot_readme.py [path of torq-editor]"""
 
@@ -24,14 +25,16 @@ def Main():
     out = tempfile.mkdtemp(prefix="torq-readme-")
     scenario = Scenario("readme", out, editorPath, SOURCE, "")
     try:
-        work = scenario.workDir()
+        work = scenario.workDir({"extras": "1"})
         for sample in glob.glob(os.path.join(SOURCE, "sample-maps", "*")):
             shutil.copy(sample, work.maps)
-        editor = scenario.start(scenario.server(), work)
+        editor = scenario.start(scenario.server(), work, args=["village"])
         d = Designer(editor)
-        if d.load() != ["Loaded maps/village"]:
+        if editor.newMessages(0, "starting on village") != ["Loaded maps/village"]:
             raise Failure("the sample map did not load: %s" % editor.stderr())
-        # A designer at work: a grove, cows in the meadow, a knight on the bridge.
+        # A designer at work: a grove, cows in the meadow, a knight on the bridge,
+        # with brush 4 chosen for the paths to come.
+        d.chooseBrush(4)
         d.chooseObjectA(0)
         for cell in ((54, 50), (56, 51), (58, 50), (55, 53), (57, 54), (59, 52)):
             d.placeOn(*cell)

@@ -1,0 +1,75 @@
+// The undo history: the editing steps that changed the map - a paint stroke
+// from press to release, an object placed, an object removed, a load - each
+// holding only what it changed, so that it can be taken back and done again.
+// Choices and saves are no steps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+
+class History {
+public:
+    // Keeps the newest maxSteps steps, and drops older ones while the steps
+    // together hold more than maxBytes; the newest step always stays.
+    History(std::size_t maxSteps, std::size_t maxBytes);
+
+    // Painting is about to write cell (x, y) of the grid; the first write of
+    // a stroke keeps what the cell held.
+    void notePaint(int x, int y);
+    // The stroke ends (left release, or an undo or redo that comes first):
+    // the cells it changed become one step, none if it changed nothing.
+    void endStroke();
+    // An object of kind 'A' or 'B' was appended to, or taken from the end of, its list.
+    void notePlaced(char kind, const MapObject& object);
+    void noteRemoved(char kind, const MapObject& object);
+    // The map named name was loaded over `before`, what the map held until then.
+    void noteLoad(const MapContents& before, const std::string& name);
+
+    // Takes back the newest step, or does again the step undone last; what
+    // says which ("paint 12 cells"). False, changing nothing, when there is none.
+    bool undo(std::string& what);
+    bool redo(std::string& what);
+
+    void clear();
+    // What the steps hold, by the same count the bound uses.
+    std::size_t bytes() const { return heldBytes; }
+
+private:
+    struct CellChange {
+        std::uint16_t cell;  // x * MapSize + y
+        std::int32_t before, after;
+    };
+    enum class Kind { Paint, Place, Remove, Load };
+    struct Step {
+        explicit Step(Kind kind) : kind(kind) {}
+        Kind kind;
+        std::vector<CellChange> cells;               // Paint, Load
+        char objectKind = 'A';                       // Place, Remove
+        MapObject object = {};                       // Place, Remove
+        std::vector<MapObject> before[2], after[2];  // Load: kinds A and B
+        std::string name;                            // Load
+    };
+
+    void push(Step step);
+    static std::size_t BytesOf(const Step& step);
+    static void Apply(const Step& step, bool forward);
+    static std::string Describe(const Step& step);
+
+    std::size_t maxSteps;
+    std::size_t maxBytes;
+    std::deque<Step> steps;
+    std::size_t done = 0;  // steps[0, done) are done, the rest undone
+    std::size_t heldBytes = 0;
+    // The open stroke: the cells written so far, each with what it held first.
+    std::vector<CellChange> stroke;
+    std::vector<bool> inStroke = std::vector<bool>(MapSize * MapSize);
+};
+
+// The editor's history: 1,000 steps within 64 MiB.
+extern History history;

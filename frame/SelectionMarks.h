@@ -1,0 +1,25 @@
+// The selection marks, a still layer shown only with extras: a 1-pixel frame
+// around the chosen palette swatch (the tile, or the object type while
+// placing objects) and one around the chosen brush-size button.
+#pragma once
+
+struct SDL_Surface;
+
+// Where the two frames go; each frame is the outermost ring of pixels of its
+// 32 x 32 square, whose top-left corner these are.
+struct MarkView {
+    bool shown = false;
+    int swatchX = 0, swatchY = 0;
+    int brushX = 0, brushY = 0;
+};
+
+bool operator==(const MarkView& a, const MarkView& b);
+
+// The marks for the editor's choices now; none without extras.
+MarkView CurrentMarks();
+// Draws the marks onto target within its clip rectangle.
+void DrawSelectionMarks(const MarkView& marks, SDL_Surface* target);
+
+// The frames' colour: magenta, the images' key colour, which the keyed
+// palette never shows and the button image does not hold.
+constexpr unsigned char MarkRed = 255, MarkGreen = 0, MarkBlue = 255;

@@ -1,0 +1,72 @@
+// The image loader on arbitrary bytes, as the editor calls it: the bytes
+// become a BMP file, LoadImage checks it and has SDL's own BMP reader load it
+// and convert it to the screen's format (a 32-bit screen on the dummy video
+// driver), and the image is blitted the way the editor draws. Besides what the
+// sanitizers catch, a refusal must name the file and give a reason, and a
+// loaded image must be in the screen's format.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/Registry.h"
+#include "engine/StartupFailure.h"
+#include "fuzz/ScratchFolder.h"
+#include "video/LoadImage.h"
+#include "video/VideoManager.h"
+
+namespace {
+const int ScreenWidth = 800;
+const int ScreenHeight = 600;
+const int ScreenDepth = 32;
+
+std::string imagePath;
+
+void Check(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz_image: %s\n", what);
+    std::abort();
+}
+
+void UseLoaded(SDL_Surface* image) {
+    SDL_Surface* screen = videoManager->screen;
+    Check(image->format->BitsPerPixel == screen->format->BitsPerPixel &&
+              image->format->Rmask == screen->format->Rmask &&
+              image->format->Gmask == screen->format->Gmask &&
+              image->format->Bmask == screen->format->Bmask,
+          "a loaded image is not in the screen's format");
+    SDL_BlitSurface(image, nullptr, screen, nullptr);
+    SDL_FreeSurface(image);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Check(SDL_Init(SDL_INIT_VIDEO) == 0, "SDL does not start");
+    videoManager = new VideoManager;
+    videoManager->screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, ScreenDepth, 0);
+    Check(videoManager->screen != nullptr, "no video mode");
+    imagePath = ScratchFolder() + "/image.bmp";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream file(imagePath, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    // The editor keys the tile sheets and the quit button, not the others.
+    const bool magentaKey = size % 2 == 1;
+    try {
+        UseLoaded(LoadImage(imagePath.c_str(), magentaKey));
+    } catch (const StartupFailure& failure) {
+        const std::string prefix = "Could not load " + imagePath + ": ";
+        const std::string what = failure.what();
+        Check(what.size() > prefix.size() && what.compare(0, prefix.size(), prefix) == 0,
+              "a refusal does not name the file and a reason");
+    }
+    return 0;
+}

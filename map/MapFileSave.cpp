@@ -1,0 +1,225 @@
+// Saving a file so that it stays the file it was: a link stays a link,
+// every name of the file sees the new map, owner, group and mode are kept, and
+// at every moment the old or the new map is whole somewhere.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "map/MapFile.h"
+
+namespace {
+const char TemporaryPrefix[] = ".torq-save-";
+// A copy made for an in-place write is kept when that write fails, so it must
+// not carry the prefix of the temporaries that every save clears.
+const char CopyPrefix[] = ".torq-copy-";
+const int MaxLinks = 40;  // the kernel's own limit
+const mode_t CopyMode = 0600;
+
+enum class Outcome { Saved, Failed, NeedsInPlace };
+
+std::string Reason(int error) { return std::strerror(error); }
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t written = write(fd, p, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        p += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string TemporaryDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+// The mode a plain create would give: 0666 less the umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes, syncs and closes the temporary; false with errno set.
+bool FillTemporary(int fd, const std::string& text, mode_t mode) {
+    const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    if (!ok) errno = error;
+    return ok && closed;
+}
+
+// A save killed between creating its temporary and the rename leaves the
+// temporary behind; each save clears them first, so they cannot pile up.
+void RemoveStaleTemporaries(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* entry = readdir(d)) {
+        if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) == 0) {
+            unlinkat(dirfd(d), entry->d_name, 0);
+        }
+    }
+    closedir(d);
+}
+
+// The map is already in place once renamed; a directory that cannot be synced
+// (some file systems refuse) only weakens how well the rename survives a crash.
+void SyncDirectory(const std::string& dir) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Follows symbolic links from path to the name the map really lives at. That
+// name need not exist: a dangling link is saved through, as opening it would.
+bool FollowLinks(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
+    for (int hops = 0; hops < MaxLinks; ++hops) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        if (length < 0 || length == sizeof link) {
+            reason = Reason(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(link, static_cast<std::size_t>(length));
+        target = next[0] == '/' ? next : DirectoryOf(target) + "/" + next;
+    }
+    reason = Reason(ELOOP);
+    return false;
+}
+
+// What stands at the target now. Only a regular file may be replaced: through
+// a link, a rename over a device or a directory would be a disaster.
+bool Inspect(const std::string& target, struct stat& old, bool& exists, std::string& reason) {
+    exists = lstat(target.c_str(), &old) == 0;
+    if (!exists) {
+        // A missing directory is reported by the create that follows.
+        if (errno == ENOENT) return true;
+        reason = Reason(errno);
+        return false;
+    }
+    if (S_ISREG(old.st_mode)) return true;
+    reason = S_ISDIR(old.st_mode) ? Reason(EISDIR) : "not a regular file";
+    return false;
+}
+
+// The usual save: a synced temporary beside the target, renamed over it. It
+// asks for an in-place write where the rename would change what the file is.
+Outcome SaveByRename(const std::string& target, const std::string& text, const struct stat* old,
+                     std::string& reason) {
+    if (old && old->st_nlink > 1) return Outcome::NeedsInPlace;
+    const std::string dir = DirectoryOf(target);
+    RemoveStaleTemporaries(dir);
+    // A fixed short name, so that a long map name cannot make it too long.
+    std::string temporary = dir + "/" + TemporaryPrefix + "XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        if (old && (errno == EACCES || errno == EPERM)) return Outcome::NeedsInPlace;
+        reason = Reason(errno);
+        return Outcome::Failed;
+    }
+    // The temporary belongs to whoever saves; an owner or group we may not
+    // hand it back to can only be kept by writing in place.
+    if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        if (error == EPERM) return Outcome::NeedsInPlace;
+        reason = Reason(error);
+        return Outcome::Failed;
+    }
+    const mode_t mode = old ? old->st_mode & 07777 : NewFileMode();
+    if (!FillTemporary(fd, text, mode) || rename(temporary.c_str(), target.c_str()) != 0) {
+        reason = Reason(errno);
+        unlink(temporary.c_str());
+        return Outcome::Failed;
+    }
+    SyncDirectory(dir);
+    return Outcome::Saved;
+}
+
+// Writes the whole map to a synced copy in mapsDir, or in $TMPDIR when
+// mapsDir does not let us create one; false with the reason.
+bool WriteCopy(const std::string& mapsDir, const std::string& text, std::string& copy,
+               std::string& reason) {
+    int fd = -1;
+    for (const std::string& dir : {mapsDir, TemporaryDirectory()}) {
+        copy = dir + "/" + CopyPrefix + "XXXXXX";
+        fd = mkstemp(copy.data());
+        if (fd >= 0) break;
+    }
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    if (!FillTemporary(fd, text, CopyMode)) {
+        reason = Reason(errno);
+        unlink(copy.c_str());
+        return false;
+    }
+    SyncDirectory(DirectoryOf(copy));
+    return true;
+}
+
+// Writes the map into the file itself, once a whole copy is safe elsewhere.
+bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
+                 std::string& reason) {
+    // Opened first, so that a file we may not write fails before any copy is made.
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    std::string copy;
+    if (!WriteCopy(DirectoryOf(path), text, copy, reason)) {
+        close(fd);
+        return false;
+    }
+    // From here until the save ends, the copy is the one place sure to hold
+    // the whole map; the line outlives a crash, as a status line would not.
+    std::fprintf(stderr, "Saving %s in place; the complete map is in %s\n", path.c_str(),
+                 copy.c_str());
+    // Emptied first: a write cut short leaves the start of the new map, which
+    // the reader refuses unless it holds the whole map, and never old and new
+    // bytes mixed into a map that loads.
+    const bool written = ftruncate(fd, 0) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed) {
+        reason = Reason(written ? errno : error) + "; the complete map is in " + copy;
+        return false;
+    }
+    unlink(copy.c_str());
+    return true;
+}
+}  // namespace
+
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason) {
+    std::string target;
+    struct stat old;
+    bool exists = false;
+    if (!FollowLinks(path, target, reason) || !Inspect(target, old, exists, reason)) return false;
+    const Outcome outcome = SaveByRename(target, text, exists ? &old : nullptr, reason);
+    if (outcome != Outcome::NeedsInPlace) return outcome == Outcome::Saved;
+    return SaveInPlace(path, target, text, reason);
+}

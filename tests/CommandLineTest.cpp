@@ -1,0 +1,161 @@
+// torq-editor [MAP]: the arguments read, the usage and refusals of the built
+// editor, and a start-up on a named map whose file is there, missing, broken
+// or refused.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/EditorApplication.h"
+#include "engine/Registry.h"
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "tests/FaultSupport.h"
+#include "video/StatusLine.h"
+
+namespace {
+using Action = CommandLine::Action;
+
+struct ArgumentCase {
+    std::vector<const char*> arguments;
+    Action action;
+    std::optional<std::string> map;
+    std::string refusal;
+};
+
+TEST(CommandLineTest, ReadsOneMapOrHelpAndRefusesTheRest) {
+    const ArgumentCase cases[] = {
+        {{}, Action::Run, std::nullopt, ""},
+        {{"village"}, Action::Run, "village", ""},
+        {{""}, Action::Run, "", ""},  // refused later by the map name rules
+        {{"--help"}, Action::Help, std::nullopt, ""},
+        {{"village", "--help"}, Action::Help, "village", ""},
+        {{"-x"}, Action::Refuse, std::nullopt, "unknown option -x"},
+        {{"-"}, Action::Refuse, std::nullopt, "unknown option -"},
+        {{"--help=1"}, Action::Refuse, std::nullopt, "unknown option --help=1"},
+        {{"village", "-v"}, Action::Refuse, "village", "unknown option -v"},
+        {{"north", "south"}, Action::Refuse, "north", "more than one map named: north, south"},
+    };
+    for (const ArgumentCase& c : cases) {
+        std::vector<const char*> argv = {"torq-editor"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        EXPECT_EQ(line.action, c.action) << shown;
+        EXPECT_EQ(line.map, c.map) << shown;
+        EXPECT_EQ(line.refusal, c.refusal) << shown;
+    }
+}
+
+using EditorArgumentsTest = TempDirTest;
+
+// Runs the built editor with arguments that end it before SDL starts.
+int RunEditor(const std::string& arguments, std::string& out, std::string& err) {
+    const std::string command =
+        std::string("'") + TORQ_EDITOR_PATH + "' " + arguments + " >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    out = ReadBytes("out.txt");
+    err = ReadBytes("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(EditorArgumentsTest, HelpPrintsTheUsageAndBadArgumentsExitWithTwo) {
+    std::string out, err;
+    EXPECT_EQ(RunEditor("--help", out, err), 0);
+    EXPECT_EQ(out, Usage);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(RunEditor("--verbose", out, err), 2);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, std::string("torq-editor: unknown option --verbose\n") + Usage);
+    EXPECT_EQ(RunEditor("north south", out, err), 2);
+    EXPECT_EQ(err, std::string("torq-editor: more than one map named: north, south\n") + Usage);
+    // Nothing was started: no run log, no engine.cfg read.
+    EXPECT_FALSE(std::filesystem::exists("runlog.txt"));
+}
+
+struct StartCase {
+    const char* name;
+    std::optional<std::string> argument;
+    const char* file;  // what maps/<argument or village> holds; null: no file
+    const char* status;
+    bool loaded;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+std::unique_ptr<MapContents> SomeMap() {
+    auto map = std::make_unique<MapContents>();
+    for (int x = 0; x < MapSize; ++x)
+        for (int y = 0; y < MapSize; ++y) map->tiles[x][y] = (x + y) % 16;
+    map->objectsA = {{3, 10, 4}};
+    return map;
+}
+
+std::string Title() {
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    return title ? title : "";
+}
+
+class StartOnMapTest : public EditorTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
+    const StartCase& c = GetParam();
+    const std::string name = c.argument.value_or("village");
+    std::filesystem::create_directory("maps");
+    std::string reason;
+    if (c.file && std::string(c.file) == "good") {
+        ASSERT_TRUE(SaveMapFile("maps/" + name, *SomeMap(), reason)) << reason;
+    } else if (c.file) {
+        WriteBytes("maps/" + name, c.file);
+    }
+    start(PlainConfig, c.argument);
+    EXPECT_EQ(CurrentStatus().substr(0, std::strlen(c.status)), c.status);
+    auto shown = std::make_unique<MapContents>();
+    mapManager->copyMap(*shown);
+    const auto expected = c.loaded ? SomeMap() : std::make_unique<MapContents>();
+    if (!c.loaded) {
+        for (auto& column : expected->tiles)
+            for (std::int32_t& tile : column) tile = InitialTile;
+    }
+    EXPECT_EQ(std::memcmp(shown->tiles, expected->tiles, sizeof shown->tiles), 0);
+    EXPECT_EQ(objectListA, expected->objectsA);
+    EXPECT_EQ(Title(), "Torq map editor - " + name);
+    EXPECT_FALSE(mapManager->hasUnsavedChanges());
+
+    click(560, 348);  // Save
+    if (name.find('/') == std::string::npos) {
+        EXPECT_EQ(CurrentStatus(), "Saved maps/" + name);
+        auto saved = std::make_unique<MapContents>();
+        ASSERT_TRUE(LoadMapFile("maps/" + name, *saved, reason)) << reason;
+        EXPECT_EQ(std::memcmp(saved->tiles, shown->tiles, sizeof saved->tiles), 0);
+    } else {
+        EXPECT_EQ(CurrentStatus(), "Map name refused: the name holds a path separator");
+    }
+    if (c.argument) {
+        EXPECT_FALSE(std::filesystem::exists("maps/village"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartOnMapTest,
+    ::testing::Values(StartCase{"FileThere", "north", "good", "Loaded maps/north", true},
+                      StartCase{"FileMissing", "north", nullptr, "", false},
+                      StartCase{"FileBroken", "north", "64\r\n1 2 x\r\n",
+                                "Could not load maps/north: line 2", false},
+                      StartCase{"NameRefused", "../north", nullptr,
+                                "Map name refused: the name holds a path separator", false},
+                      // Without an argument mapname is used, and its file is not opened at start.
+                      StartCase{"NoArgument", std::nullopt, "good", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
