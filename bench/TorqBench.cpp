@@ -1,5 +1,7 @@
-// What a frame and its parts cost, headless on SDL's dummy driver with the
-// shipped engine.cfg and images, in a temporary working directory.
+// What a frame and its parts cost, with the shipped engine.cfg and images in
+// a temporary working directory: headless on SDL's dummy driver, or, with
+// SDL_VIDEODRIVER=x11 (scripts/bench does both), in a real X window, where
+// presenting costs its copy to the X server and the round trip.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -20,6 +23,7 @@
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "frame/FrameComposition.h"
+#include "tests/Internals.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
@@ -51,7 +55,7 @@ void MakeWorkingDirectory() {
 }
 
 bool StartEditor() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     application = new EditorApplication;
     try {
         application->init("engine.cfg");
@@ -95,11 +99,46 @@ void UseRle(bool on) {
     }
 }
 
+// The least a whole repaint does: one fill, one blit of the background, and
+// presenting the whole screen.
 void BM_FloorRepaint(benchmark::State& state) {
     SDL_Surface* screen = videoManager->screen;
     for (auto _ : state) {
         SDL_FillRect(screen, nullptr, 0);
         SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
+        SDL_Flip(screen);
+    }
+}
+
+// The least a frame of a drag does: copy two small rectangles (a cell and a
+// line of text) onto the screen and present just those.
+void BM_FloorDragFrame(benchmark::State& state) {
+    SDL_Surface* screen = videoManager->screen;
+    const int bytes = screen->format->BytesPerPixel;
+    int i = 0;
+    for (auto _ : state) {
+        SDL_Rect rects[2] = {{static_cast<Sint16>(MapOrigin + 8 * (i % MapSize)), MapOrigin, 8, 8},
+                             {ReadoutX, ReadoutY, 104, 16}};
+        for (const SDL_Rect& r : rects) {
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::memcpy(static_cast<Uint8*>(screen->pixels) + y * screen->pitch + r.x * bytes,
+                            static_cast<const Uint8*>(backgroundImage->pixels) +
+                                y * backgroundImage->pitch + r.x * bytes,
+                            std::size_t{1} * r.w * bytes);
+            }
+        }
+        SDL_UpdateRects(screen, 2, rects);
+        ++i;
+    }
+}
+
+// A whole frame presented, as after a load or an expose.
+void BM_WholeFrame(benchmark::State& state, void (*setUp)()) {
+    setUp();
+    for (auto _ : state) {
+        ResetFrameCache();
+        inputManager->handledEvent = true;
+        videoManager->update();
     }
 }
 
@@ -112,16 +151,31 @@ void BM_Compose(benchmark::State& state, void (*setUp)(), bool rle) {
     UseRle(hadRle);
 }
 
-// A painting drag: one cell changes before every frame.
-void BM_ComposeWhilePainting(benchmark::State& state) {
-    BusyMap();
+// A painting drag: every frame the pointer moves to the next cell, which
+// changes, and the frame repaints and presents what changed.
+void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
+    setUp();
+    ResetFrameCache();
+    videoManager->update();
     int cell = 0;
     for (auto _ : state) {
-        MapCell& target = mapManager->grid[cell % MapSize][cell / MapSize % MapSize];
-        target.tile = (target.tile + 1) % 16;
+        const int x = cell % MapSize, y = cell / MapSize % MapSize;
+        mapManager->grid[x][y].tile = (mapManager->grid[x][y].tile + 1) % 16;
+        inputManager->mouseX = MapOrigin + CellPixels * x;
+        inputManager->mouseY = MapOrigin + CellPixels * y;
+        inputManager->handledEvent = true;
+        videoManager->update();
         ++cell;
-        benchmark::DoNotOptimize(ComposeFrame());
     }
+}
+
+// A frame at rest: nothing came in, so nothing is looked at.
+void BM_FrameAtRest(benchmark::State& state) {
+    FreshMap();
+    ResetFrameCache();
+    videoManager->update();
+    inputManager->handledEvent = false;
+    for (auto _ : state) videoManager->update();
 }
 
 void BM_DrawTile(benchmark::State& state) {
@@ -253,22 +307,23 @@ void BM_PlainMapCopy(benchmark::State& state) {
 
 void RegisterAll() {
     benchmark::RegisterBenchmark("BM_FloorRepaint", BM_FloorRepaint);
+    benchmark::RegisterBenchmark("BM_FloorDragFrame", BM_FloorDragFrame);
     struct MapCase {
         const char* name;
         void (*setUp)();
     };
-    const bool shippedRle = tileSheet->flags & (SDL_RLEACCEL | SDL_RLEACCELOK);
     for (MapCase map : {MapCase{"fresh", FreshMap}, MapCase{"busy", BusyMap}}) {
         const std::string m = map.name;
-        benchmark::RegisterBenchmark(("BM_ComposeFrame/" + m).c_str(), BM_Compose<ComposeFrame>,
-                                     map.setUp, shippedRle);
         for (bool rle : {false, true}) {
             benchmark::RegisterBenchmark(
-                ("BM_ComposeFrameTileByTile/" + m + (rle ? "/rle" : "/plain")).c_str(),
-                BM_Compose<ComposeFrameTileByTile>, map.setUp, rle);
+                ("BM_ComposeFrame/" + m + (rle ? "/rle" : "/plain")).c_str(),
+                BM_Compose<ComposeFrame>, map.setUp, rle);
         }
+        benchmark::RegisterBenchmark(("BM_WholeFrame/" + m).c_str(), BM_WholeFrame, map.setUp);
+        benchmark::RegisterBenchmark(("BM_FrameWhilePainting/" + m).c_str(), BM_FrameWhilePainting,
+                                     map.setUp);
     }
-    benchmark::RegisterBenchmark("BM_ComposeFrame/painting", BM_ComposeWhilePainting);
+    benchmark::RegisterBenchmark("BM_FrameAtRest", BM_FrameAtRest);
     benchmark::RegisterBenchmark("BM_DrawTile", BM_DrawTile);
     benchmark::RegisterBenchmark("BM_DrawFontText", BM_DrawFontText);
     benchmark::RegisterBenchmark("BM_ReadConfig", BM_ReadConfig);

@@ -60,6 +60,7 @@ void InputManager::shutdown() {}
 void InputManager::update() {
     SDL_Event event;
     handledEvent = false;
+    exposed = false;
     while (SDL_PollEvent(&event)) {
         handledEvent = true;
         switch (event.type) {
@@ -80,6 +81,7 @@ void InputManager::update() {
                 break;
             case SDL_MOUSEBUTTONUP: releaseAction(event.button.button); break;
             case SDL_QUIT: application->quit = true; break;
+            case SDL_VIDEOEXPOSE: exposed = true; break;
             default: break;
         }
     }

@@ -26,6 +26,9 @@ public:
     // True when this frame's update took any event from the queue, an expose
     // among them; the frame is then repainted.
     bool handledEvent = false;
+    // True when this frame's update took an expose event: the picture is
+    // then presented whole.
+    bool exposed = false;
 };
 
 // Names of released keys, newest first. Nothing in the editor consumes them.

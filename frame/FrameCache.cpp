@@ -2,119 +2,159 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
 #include "frame/StillLayers.h"
+#include "map/MapManager.h"
+#include "video/BitmapFont.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 bool skipUnchangedFrames = true;
 
 namespace {
+// The texts drawn over the still layers, and the rectangles they lie in.
 struct LiveText {
     bool readoutShown = false;
     char readout[64] = {};
+    SDL_Rect readoutRect = {0, 0, 0, 0};
     std::string status;
+    SDL_Rect statusRect = {0, 0, 0, 0};
 };
 
-bool operator==(const LiveText& a, const LiveText& b) {
+bool SameReadout(const LiveText& a, const LiveText& b) {
     return a.readoutShown == b.readoutShown &&
-           (!a.readoutShown || std::strcmp(a.readout, b.readout) == 0) && a.status == b.status;
+           (!a.readoutShown || std::strcmp(a.readout, b.readout) == 0);
 }
 
 // All that is kept between frames; ResetFrameCache puts it back as at start.
 struct FrameCache {
-    SDL_Surface* backdrop = nullptr;
-    StillState drawn;  // what the backdrop shows
-    StillState now;    // taken each frame and compared with drawn
-    unsigned long backdropDraws = 0;
-    // Valid only while the presented picture holds nothing but backdrop and text.
-    bool presentedValid = false;
-    LiveText presented;
-    unsigned long presentedDraws = 0;
-    // Taken before composing: a message that expires while the frame is drawn
-    // then costs one more repaint rather than staying on screen.
+    bool valid = false;              // the screen shows what drawn, shown and taskDrew say
+    StillState drawn;                // what the still layers on screen were drawn from
+    LiveText shown;                  // the texts on screen
+    bool taskDrew = false;           // a task may have drawn anywhere
+    unsigned long replacements = 0;  // the map manager's count when the screen was composed
+    StillState now;                  // taken by TakeRepaint
     LiveText text;
+    std::vector<SDL_Rect> rects;
 };
 
 FrameCache cache;
 
-SDL_Surface* CreateBackdrop(SDL_Surface* screen) {
-    const SDL_PixelFormat* f = screen->format;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask,
-                             f->Gmask, f->Bmask, f->Amask);
-    if (surface && f->palette) SDL_SetColors(surface, f->palette->colors, 0, f->palette->ncolors);
-    return surface;
+// Where text drawn at (x, y) lies, cut to the screen; empty when nothing shows.
+SDL_Rect TextRect(const char* text, int x, int y) {
+    const int width = FontTextWidth(text);
+    if (width == 0) return {0, 0, 0, 0};
+    const int right = std::min(x + width, videoManager->screen->w);
+    const int bottom = std::min(y + FontLineHeight, videoManager->screen->h);
+    if (right <= x || bottom <= y) return {0, 0, 0, 0};
+    return {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(right - x),
+            static_cast<Uint16>(bottom - y)};
 }
 
-void FreeBackdrop() {
-    if (cache.backdrop) SDL_FreeSurface(cache.backdrop);
-    cache.backdrop = nullptr;
+void TakeLiveText(LiveText& text) {
+    text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
+    text.readoutRect =
+        text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY) : SDL_Rect{0, 0, 0, 0};
+    text.status = CurrentStatus();
+    text.statusRect = TextRect(text.status.c_str(), StatusX, StatusY);
 }
 
-// What differs between the backdrop and the state just taken.
-StillChange TakeStillState(SDL_Rect& cells) {
-    CaptureStillState(cache.now);
-    if (!cache.backdrop) return StillChange::More;
-    return CompareStillStates(cache.drawn, cache.now, cells);
+bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// Draws the state just taken onto the backdrop; with a clip rectangle only
-// that part is drawn anew.
-void RedrawBackdrop(const SDL_Rect* clip) {
-    SDL_SetClipRect(cache.backdrop, clip);
-    DrawStillLayers(cache.now, cache.backdrop);
-    SDL_SetClipRect(cache.backdrop, nullptr);
-    cache.drawn = cache.now;
-    ++cache.backdropDraws;
+SDL_Rect Around(const SDL_Rect& a, const SDL_Rect& b) {
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+            static_cast<Uint16>(bottom - top)};
+}
+
+// Adds r to the rectangles, joined with any it overlaps so that none is
+// repainted twice.
+void Add(SDL_Rect r) {
+    if (r.w == 0 || r.h == 0) return;
+    for (auto other = cache.rects.begin(); other != cache.rects.end();) {
+        if (Touch(r, *other)) {
+            r = Around(r, *other);
+            cache.rects.erase(other);
+            other = cache.rects.begin();  // the larger one may touch those passed
+        } else {
+            ++other;
+        }
+    }
+    cache.rects.push_back(r);
+}
+
+// Past this share of the screen, repainting it whole costs no more.
+bool CoverMuch() {
+    long area = 0;
+    for (const SDL_Rect& r : cache.rects) area += long{r.w} * r.h;
+    const SDL_Surface* screen = videoManager->screen;
+    return 3 * area >= long{screen->w} * screen->h;
+}
+
+Repaint Whole() {
+    Repaint repaint;
+    repaint.whole = true;
+    return repaint;
 }
 }  // namespace
 
-SDL_Surface* CurrentBackdrop() {
-    SDL_Rect cells;
-    const StillChange change = TakeStillState(cells);
-    if (change == StillChange::None) return cache.backdrop;
-    if (change == StillChange::Cells) {
-        RedrawBackdrop(&cells);
-        return cache.backdrop;
+bool PictureOnScreenIsCurrent() {
+    if (!skipUnchangedFrames || !cache.valid) return false;
+    if (inputManager->handledEvent || !taskList.empty() || cache.taskDrew) return false;
+    return CurrentStatus() == cache.shown.status;  // lets a message expire, which then repaints
+}
+
+Repaint TakeRepaint() {
+    CaptureStillState(cache.now);
+    TakeLiveText(cache.text);
+    cache.rects.clear();
+    if (!skipUnchangedFrames || !cache.valid || inputManager->exposed || !taskList.empty() ||
+        cache.taskDrew || mapManager->replacements != cache.replacements) {
+        return Whole();
     }
-    if (!cache.backdrop || !(cache.drawn.screen == cache.now.screen)) {
-        FreeBackdrop();
-        cache.backdrop = CreateBackdrop(videoManager->screen);
-        if (!cache.backdrop) return nullptr;
-    }
-    RedrawBackdrop(nullptr);
-    return cache.backdrop;
-}
-
-bool PresentedPictureIsCurrent() {
-    LiveText& text = cache.text;
-    text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
-    text.status = CurrentStatus();  // lets a message expire, which then repaints
-    if (!skipUnchangedFrames || !cache.presentedValid) return false;
-    if (inputManager->handledEvent || !taskList.empty()) return false;
-    if (!(text == cache.presented) || cache.backdropDraws != cache.presentedDraws) return false;
-    // The backdrop on screen is the one drawn last, and that one is current.
     SDL_Rect cells;
-    return TakeStillState(cells) == StillChange::None;
+    switch (CompareStillStates(cache.drawn, cache.now, cells)) {
+        case StillChange::More: return Whole();
+        case StillChange::Cells: Add(cells); break;
+        case StillChange::None: break;
+    }
+    if (!SameReadout(cache.text, cache.shown)) {
+        Add(cache.shown.readoutRect);
+        Add(cache.text.readoutRect);
+    }
+    if (cache.text.status != cache.shown.status) {
+        Add(cache.shown.statusRect);
+        Add(cache.text.statusRect);
+    }
+    if (CoverMuch()) return Whole();
+    Repaint repaint;
+    repaint.rects = cache.rects.data();
+    repaint.count = static_cast<int>(cache.rects.size());
+    return repaint;
 }
 
-void RememberPresentedPicture() {
-    // A task may draw anything, so a picture with one is never reused.
-    cache.presentedValid = taskList.empty();
-    cache.presented = cache.text;
-    cache.presentedDraws = cache.backdropDraws;
+const StillState& StillStateTaken() { return cache.now; }
+
+void RememberScreen() {
+    cache.drawn = cache.now;
+    cache.shown = cache.text;
+    cache.taskDrew = !taskList.empty();
+    cache.replacements = mapManager->replacements;
+    cache.valid = true;
 }
 
-void ResetFrameCache() {
-    FreeBackdrop();
-    cache = FrameCache();
-}
+void ForgetScreen() { cache.valid = false; }
 
-unsigned long BackdropDrawCount() { return cache.backdropDraws; }
+void ResetFrameCache() { cache = FrameCache(); }

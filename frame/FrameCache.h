@@ -1,16 +1,38 @@
-// What the frame keeps from one frame to the next: the backdrop, a surface of
-// the screen's size and format holding the still layers (StillLayers.h),
-// redrawn only where what they show has changed; and what the picture
-// presented last showed, so that a frame which would paint exactly that
-// picture again is neither composed nor presented.
+// What the frame keeps from one frame to the next: what the picture on the
+// screen was composed from - the state of the still layers (StillLayers.h),
+// the cell readout, the status line, and whether a task drew - so that a
+// frame repaints and presents only the rectangles where the picture changed,
+// and a frame in which nothing can have changed does no work at all. The
+// screen itself holds the picture between frames.
 #pragma once
 
-struct SDL_Surface;
+struct SDL_Rect;
+struct StillState;
 
-// The backdrop, brought up to date first; null when it cannot be made.
-SDL_Surface* CurrentBackdrop();
-// True when the presented picture is still current: no event handled this
-// frame, no task listed then or now, and the same still layers, readout and status.
-bool PresentedPictureIsCurrent();
-// Notes what the picture just presented shows.
-void RememberPresentedPicture();
+// True when no picture can differ from the one on screen: no event was
+// handled this frame, no task is listed nor was at the last composing, and
+// the status line shows the same. Nothing else is looked at: whatever the
+// picture shows changes only through events, tasks and the clock.
+bool PictureOnScreenIsCurrent();
+
+// What a frame must repaint and present: the whole picture, or count
+// rectangles within the screen (none when nothing shows differently).
+struct Repaint {
+    bool whole = false;
+    SDL_Rect* rects = nullptr;
+    int count = 0;
+};
+
+// Takes what the layers show now and compares it with what the screen was
+// composed from. The whole picture after an expose, a changed screen or
+// image, a map put in place (a load), changed objects or widgets, a task, or
+// rectangles that together cover much of the screen (a wide brush stroke);
+// otherwise the changed cells and the old and the new place of a changed
+// text. The rectangles stay valid until the next call.
+Repaint TakeRepaint();
+// The state of the still layers that TakeRepaint took, to draw from.
+const StillState& StillStateTaken();
+// Notes that the screen now shows what TakeRepaint took.
+void RememberScreen();
+// Forgets what the screen shows, so that the next frame repaints it whole.
+void ForgetScreen();

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cassert>
-#include <cstring>
 #include <memory>
 
 #include "engine/Registry.h"
@@ -17,33 +16,12 @@
 
 namespace {
 // The layers that may differ from one frame to the next, over the still ones.
+// A repaint of some rectangles draws them in full: a text that did not change
+// lands on its own pixels again, and one that did lies within the rectangles.
 void DrawLiveLayers() {
     RunTaskDrawPass();
     DrawCellReadout();
     DrawStatusLine();
-}
-
-// The backdrop has the screen's size and format and no key or alpha, so SDL's
-// blit would be a plain copy; its MMX loop with non-temporal stores is slower
-// than memcpy for a picture that stays in cache. Palettes may differ, so
-// palettized screens keep SDL's mapping blit.
-void CopyBackdrop(SDL_Surface* backdrop, SDL_Surface* screen) {
-    if (screen->format->palette) {
-        SDL_BlitSurface(backdrop, nullptr, screen, nullptr);
-        return;
-    }
-    const SDL_Rect& clip = screen->clip_rect;
-    const int bytes = screen->format->BytesPerPixel;
-    const Uint8* from = static_cast<const Uint8*>(backdrop->pixels) + clip.x * bytes;
-    Uint8* to = static_cast<Uint8*>(screen->pixels) + clip.x * bytes;
-    for (int y = clip.y; y < clip.y + clip.h; ++y)
-        std::memcpy(to + y * screen->pitch, from + y * backdrop->pitch, clip.w * bytes);
-}
-
-void DrawStillLayersNow(SDL_Surface* screen) {
-    auto state = std::make_unique<StillState>();
-    CaptureStillState(*state);
-    DrawStillLayers(*state, screen);
 }
 
 template <typename DrawStill>
@@ -60,19 +38,40 @@ bool Compose(DrawStill drawStill) {
 
 bool ComposeFrame() {
     return Compose([](SDL_Surface* screen) {
-        if (SDL_Surface* backdrop = CurrentBackdrop()) {
-            CopyBackdrop(backdrop, screen);
-        } else {
-            DrawStillLayersNow(screen);
-        }
+        auto state = std::make_unique<StillState>();
+        CaptureStillState(*state);
+        DrawStillLayers(*state, screen);
     });
 }
 
-bool ComposeFrameTileByTile() { return Compose(DrawStillLayersNow); }
+bool ComposeRepaint(const Repaint& repaint) {
+    return Compose([&repaint](SDL_Surface* screen) {
+        const StillState& state = StillStateTaken();
+        if (repaint.whole) {
+            DrawStillLayers(state, screen);
+            return;
+        }
+        for (int i = 0; i < repaint.count; ++i) {
+            SDL_SetClipRect(screen, &repaint.rects[i]);
+            DrawStillLayers(state, screen);
+        }
+        SDL_SetClipRect(screen, nullptr);
+    });
+}
 
 void VideoManager::update() {
-    if (PresentedPictureIsCurrent()) return;
-    if (!ComposeFrame()) return;
-    Present();
-    RememberPresentedPicture();
+    if (PictureOnScreenIsCurrent()) return;
+    const Repaint repaint = TakeRepaint();
+    if (repaint.whole || repaint.count > 0) {
+        if (!ComposeRepaint(repaint)) {
+            ForgetScreen();  // the next frame tries again, whole
+            return;
+        }
+        if (repaint.whole) {
+            PresentWhole();
+        } else {
+            PresentRects(repaint.rects, repaint.count);
+        }
+    }
+    RememberScreen();
 }

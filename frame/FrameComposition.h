@@ -1,12 +1,16 @@
 // The picture of one frame, painted back to front onto the screen: the still
 // layers (StillLayers.h), then the task list's draw pass, the cell readout
-// and the status line. VideoManager::update, defined here, composes and
-// presents it unless the picture on screen is still current (FrameCache.h).
+// and the status line. VideoManager::update, defined here, repaints and
+// presents only what changed since the picture on screen (FrameCache.h).
 #pragma once
 
-// Paints every layer onto videoManager's screen, the still ones copied from
-// the backdrop; false when the screen could not be locked and nothing was drawn.
+struct Repaint;
+
+// Paints every layer onto videoManager's screen from what they show now;
+// false when the screen could not be locked and nothing was drawn. The
+// picture that every frame's repaint must equal pixel for pixel.
 bool ComposeFrame();
-// The same picture the straightforward way, every cell and object drawn with
-// DrawTile: the reference that ComposeFrame must match pixel for pixel.
-bool ComposeFrameTileByTile();
+// Paints the still layers taken by TakeRepaint within each rectangle of
+// repaint (all of them when whole), then the live layers; false when the
+// screen could not be locked and nothing was drawn.
+bool ComposeRepaint(const Repaint& repaint);

@@ -55,6 +55,8 @@ public:
     TileDef tileDefs[16];
     MapCell grid[MapSize][MapSize];
     std::int32_t selectedTile;
+    // How many maps replaceMap has put in place; a frame after one presents whole.
+    unsigned long replacements = 0;
 
 private:
     // What the map was when last saved or loaded.

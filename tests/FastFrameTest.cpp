@@ -1,6 +1,8 @@
-// The composed frame, with its kept backdrop, against the straightforward
-// composition that draws every cell and object with DrawTile: every pixel,
-// frame after frame, while the map and the selection marks change under it.
+// Frames that repaint and present only what changed, against the whole
+// composition: after every frame of a scripted session both the screen and
+// the picture presented so far (every presented rectangle copied from the
+// screen) must equal a full compose, pixel for pixel, while the map and the
+// selection marks change.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ Picture Snapshot(SDL_Surface* s) {
     return p;
 }
 
-// Leaves no pixel of an earlier frame, so a layer left undrawn shows.
+// Leaves no pixel of an earlier picture, so a part never presented shows.
 void Scribble(SDL_Surface* s, Uint32 seed) {
     std::mt19937 random(seed);
     for (int y = 0; y < s->h; ++y) {
@@ -97,6 +99,40 @@ void Restore(SDL_Surface* s, const Picture& p) {
         std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, &p.rows[y * rowBytes], rowBytes);
 }
 
+// Where the first difference lies, for the failure message.
+std::string FirstDifference(const Picture& a, const Picture& b, SDL_Surface* s) {
+    const int bytes = s->format->BytesPerPixel;
+    for (std::size_t i = 0; i < a.rows.size(); ++i) {
+        if (a.rows[i] != b.rows[i]) {
+            return "first at pixel (" + std::to_string(i / bytes % s->w) + ", " +
+                   std::to_string(i / bytes / s->w) + ")";
+        }
+    }
+    return "none";
+}
+
+// What the display shows: the screen's pixels of every rectangle presented
+// so far, over a picture that no frame painted.
+Picture display;
+std::vector<SDL_Rect> presented;
+
+void SeePresent(const SDL_Rect* rects, int count) {
+    SDL_Surface* s = videoManager->screen;
+    const int bytes = s->format->BytesPerPixel;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Rect& r = rects[i];
+        EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= s->w &&
+                    r.y + r.h <= s->h)
+            << "rectangle " << r.x << ", " << r.y << ", " << r.w << " x " << r.h;
+        for (int y = r.y; y < r.y + r.h && y < s->h; ++y) {
+            std::memcpy(&display.rows[(std::size_t{1} * y * s->w + r.x) * bytes],
+                        static_cast<const Uint8*>(s->pixels) + y * s->pitch + r.x * bytes,
+                        std::size_t{1} * std::min<int>(r.w, s->w - r.x) * bytes);
+        }
+        presented.push_back(r);
+    }
+}
+
 class EditorScreenTest : public ScreenTest {
 protected:
     void StartEditorScreen(int depth) {
@@ -104,190 +140,21 @@ protected:
         WriteNoiseImages();
         std::filesystem::create_directory("maps");
         application->config["maps_dir"].text = "maps";
+        ResetEditingStateForTesting();
         StartEditorManagers();
+        videoManager->useOpenGL = false;
+        Scribble(screen(), 1);
+        display = Snapshot(screen());
+        Scribble(screen(), 2);
+        presented.clear();
+        presentObserver = SeePresent;
     }
     void TearDown() override {
+        presentObserver = nullptr;
         ResetFrameCache();
         widgetList.clear();
         taskList.clear();
         ScreenTest::TearDown();
-    }
-};
-
-class FastFrameTest : public EditorScreenTest, public ::testing::WithParamInterface<int> {
-protected:
-    void SetUp() override { StartEditorScreen(GetParam()); }
-
-    Picture TileByTile() {
-        Scribble(screen(), ++frame);
-        EXPECT_TRUE(ComposeFrameTileByTile());
-        return Snapshot(screen());
-    }
-
-    // Composes twice, once drawing the backdrop and once reusing it, and
-    // compares both with the straightforward picture.
-    void ExpectSamePicture(const std::string& step) {
-        for (int pass = 0; pass < 2; ++pass) {
-            Scribble(screen(), ++frame);
-            ASSERT_TRUE(ComposeFrame());
-            const Picture fast = Snapshot(screen());
-            const Picture reference = TileByTile();
-            ASSERT_EQ(fast.rows.size(), reference.rows.size());
-            std::size_t differ = 0, first = 0;
-            for (std::size_t i = 0; i < fast.rows.size(); ++i) {
-                if (fast.rows[i] != reference.rows[i] && differ++ == 0) first = i;
-            }
-            const int bytes = screen()->format->BytesPerPixel;
-            EXPECT_EQ(differ, 0u) << step << ", pass " << pass << ": first at pixel ("
-                                  << first / bytes % screen()->w << ", "
-                                  << first / bytes / screen()->w << ")";
-        }
-    }
-
-    void PaintRandomCells(int count, int maxTile) {
-        for (int i = 0; i < count; ++i)
-            mapManager->grid[random() % MapSize][random() % MapSize].tile = random() % maxTile;
-    }
-    MapObject RandomObject() {
-        return {static_cast<int>(random() % 16), static_cast<int>(random() % MapSize),
-                static_cast<int>(random() % MapSize)};
-    }
-
-    std::mt19937 random{5};
-    Uint32 frame = 0;
-};
-
-TEST_P(FastFrameTest, EveryFrameMatchesTheTileByTilePictureAsTheMapChanges) {
-    const unsigned long drawsAtStart = BackdropDrawCount();
-    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-        {"fresh map", [] {}},
-        {"painted cells", [&] { PaintRandomCells(300, 16); }},
-        {"one cell changed and changed back",
-         [&] {
-             int& tile = mapManager->grid[10][20].tile;
-             const int was = tile;
-             tile = (was + 3) % 16;
-             ExpectSamePicture("one cell changed");
-             tile = was;
-         }},
-        {"objects of kind A",
-         [&] {
-             for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject());
-         }},
-        {"kind B over kind A, and records sharing cells",
-         [&] {
-             for (const MapObject& a :
-                  std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
-                 objectListB.push_back({a.type, a.x, a.y});
-             objectListA.push_back({3, 5, 5});
-             objectListA.push_back({7, 5, 5});
-             objectListB.push_back({2, 5, 5});
-         }},
-        {"a record changed in place", [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
-        {"a brush square painted under objects",
-         [] {
-             for (int x = 3; x < 7; ++x)
-                 for (int y = 3; y < 7; ++y) mapManager->grid[x][y].tile = (x + y) % 16;
-         }},
-        {"cells at opposite corners",
-         [] {
-             mapManager->grid[0][0].tile = 1;
-             mapManager->grid[63][63].tile = 2;
-         }},
-        {"only a cell's reserved member", [] { mapManager->grid[9][9].reserved = 5; }},
-        {"objects at and beyond the map's edges",
-         [] {
-             for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
-                                 MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
-                                 MapObject{7, -1, 74}})
-                 objectListB.push_back(o);
-         }},
-        {"cells beside objects off the map",
-         [] {
-             mapManager->grid[0][0].tile = 9;
-             mapManager->grid[63][10].tile = 9;
-             mapManager->grid[10][63].tile = 9;
-         }},
-        {"hostile numbers",
-         [] {
-             for (MapObject o :
-                  {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4}, MapObject{-24, 5, 6},
-                   MapObject{1, INT_MAX, 2}, MapObject{1, 2, INT_MIN}, MapObject{2, 4100, 4100}})
-                 objectListA.push_back(o);
-             mapManager->grid[0][0].tile = -1;
-             mapManager->grid[63][63].tile = 64;
-             mapManager->grid[1][1].tile = INT_MAX;
-             mapManager->grid[2][2].tile = INT_MIN;
-             mapManager->grid[3][2].tile = 39;
-         }},
-        {"readout and status line",
-         [] {
-             inputManager->mouseX = 300;
-             inputManager->mouseY = 300;
-             ShowStatus("Saved maps/village");
-         }},
-        {"saved, then repainted",
-         [&] {
-             mapManager->saveMap("village");
-             PaintRandomCells(500, 16);
-             objectListA.clear();
-         }},
-        {"loaded", [] { mapManager->loadMap("village"); }},
-        {"last of each kind removed",
-         [] {
-             objectListA.pop_back();
-             objectListB.pop_back();
-         }},
-        {"every object removed",
-         [] {
-             objectListA.clear();
-             objectListB.clear();
-         }},
-        {"selection marks shown", [] { extras = true; }},
-        {"another tile chosen", [] { mapManager->selectedTile = 9; }},
-        {"an object of kind A chosen",
-         [] {
-             editMode = PlaceObjectA;
-             selectedObjectA = 12;
-         }},
-        {"an object of kind B chosen below the palette",
-         [] {
-             editMode = PlaceObjectB;
-             selectedObjectB = 24;
-         }},
-        {"brush 8 chosen", [] { brushSize = 8; }},
-        {"cells painted while marks show", [&] { PaintRandomCells(40, 16); }},
-        {"selection marks hidden", [] { extras = false; }},
-        {"quit button moved", [] { widgetList[0]->x = 700; }},
-        {"another tile sheet",
-         [] {
-             SDL_Surface* previous = tileSheet;
-             tileSheet = SDL_DisplayFormat(bigTileSheet);
-             SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
-             SDL_FreeSurface(previous);
-         }},
-        {"tile sheet without its key", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
-    };
-    for (const auto& [name, change] : steps) {
-        change();
-        ExpectSamePicture(name);
-    }
-    // The kept backdrop is reused, not drawn anew for every frame.
-    EXPECT_LT(BackdropDrawCount() - drawsAtStart, 2 * steps.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8),
-                         [](const auto& info) { return std::to_string(info.param) + "bpp"; });
-
-class QuietFrameTest : public EditorScreenTest {
-protected:
-    void SetUp() override {
-        StartEditorScreen(32);
-        videoManager->useOpenGL = false;
-    }
-    void TearDown() override {
-        skipUnchangedFrames = true;
-        EditorScreenTest::TearDown();
     }
 
     static void Push(Uint8 type, int x = 0, int y = 0, int button = SDL_BUTTON_LEFT) {
@@ -306,32 +173,210 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 0);
     }
 
-    // One frame's input and video updates, run from the same picture on
-    // screen with skipping on and then off; both must leave the same picture.
-    // Gives "q" for a quiet frame and "c" for a composed one.
-    std::string Frame() {
-        inputManager->update();
-        const Picture shown = Snapshot(screen());
-        skipUnchangedFrames = true;
-        const bool quiet = PresentedPictureIsCurrent();
-        videoManager->update();
-        const Picture skipping = Snapshot(screen());
-        Restore(screen(), shown);
-        skipUnchangedFrames = false;
-        videoManager->update();
-        EXPECT_TRUE(skipping == Snapshot(screen())) << "frame " << frames;
-        EXPECT_TRUE(Snapshot(screen()) == TileByTile()) << "frame " << frames;
-        ++frames;
-        return quiet ? "q" : "c";
-    }
-    Picture TileByTile() {
+    // The whole composition of what the layers show now, the screen kept.
+    Picture Reference() {
         const Picture kept = Snapshot(screen());
-        EXPECT_TRUE(ComposeFrameTileByTile());
+        EXPECT_TRUE(ComposeFrame());
         const Picture p = Snapshot(screen());
         Restore(screen(), kept);
         return p;
     }
-    int frames = 0;
+
+    // One frame's input and video updates. Both the screen and the display
+    // must then equal the reference. Gives "-" when nothing was presented,
+    // "w" for the whole screen and "r" for smaller rectangles.
+    std::string Frame(const std::string& step) {
+        presented.clear();
+        inputManager->update();
+        videoManager->update();
+        const Picture reference = Reference();
+        const Picture shown = Snapshot(screen());
+        EXPECT_TRUE(shown == reference)
+            << step << ": screen, " << FirstDifference(shown, reference, screen());
+        EXPECT_TRUE(display == reference)
+            << step << ": display, " << FirstDifference(display, reference, screen());
+        if (presented.empty()) return "-";
+        const SDL_Rect& r = presented[0];
+        const bool whole = presented.size() == 1 && r.x == 0 && r.y == 0 && r.w == screen()->w &&
+                           r.h == screen()->h;
+        return whole ? "w" : "r";
+    }
+};
+
+class FastFrameTest : public EditorScreenTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { StartEditorScreen(GetParam()); }
+
+    // A frame after a change: an event comes with it, as every change of the
+    // map does in the editor.
+    std::string FrameAfterChange(const std::string& step) {
+        Push(SDL_USEREVENT);
+        return Frame(step);
+    }
+
+    void PaintRandomCells(int count, int maxTile) {
+        for (int i = 0; i < count; ++i)
+            mapManager->grid[random() % MapSize][random() % MapSize].tile = random() % maxTile;
+    }
+    MapObject RandomObject() {
+        return {static_cast<int>(random() % 16), static_cast<int>(random() % MapSize),
+                static_cast<int>(random() % MapSize)};
+    }
+
+    std::mt19937 random{5};
+};
+
+// Gives a cell another tile, whatever it held.
+void Change(int& tile) { tile = tile == 9 ? 10 : 9; }
+
+struct Step {
+    const char* name;
+    const char* presents;  // as Frame gives it, for each frame of the step
+    std::function<void()> change;
+};
+
+TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
+    int& someCell = mapManager->grid[10][20].tile;
+    const int wasThere = someCell;
+    const std::vector<Step> steps = {
+        {"fresh map", "w", [] {}},
+        {"nothing changed", "-", [] {}},
+        {"painted cells all over", "w", [&] { PaintRandomCells(300, 16); }},
+        {"one cell changed", "r", [&] { someCell = (wasThere + 3) % 16; }},
+        {"and changed back", "r", [&] { someCell = wasThere; }},
+        {"objects of kind A", "w",
+         [&] {
+             for (int i = 0; i < 50; ++i) objectListA.push_back(RandomObject());
+         }},
+        {"kind B over kind A, and records sharing cells", "w",
+         [&] {
+             for (const MapObject& a :
+                  std::vector<MapObject>(objectListA.begin(), objectListA.begin() + 20))
+                 objectListB.push_back({a.type, a.x, a.y});
+             objectListA.push_back({3, 5, 5});
+             objectListA.push_back({7, 5, 5});
+             objectListB.push_back({2, 5, 5});
+         }},
+        {"a record changed in place", "w",
+         [] { objectListA[3].type = (objectListA[3].type + 1) % 16; }},
+        {"a brush square painted under objects", "r",
+         [] {
+             for (int x = 3; x < 7; ++x)
+                 for (int y = 3; y < 7; ++y) Change(mapManager->grid[x][y].tile);
+         }},
+        {"cells at opposite corners", "w",
+         [] {
+             mapManager->grid[0][0].tile = 1;
+             mapManager->grid[63][63].tile = 2;
+         }},
+        {"only a cell's reserved member", "-", [] { mapManager->grid[9][9].reserved = 5; }},
+        {"objects at and beyond the map's edges", "w",
+         [] {
+             for (MapObject o : {MapObject{1, -1, 0}, MapObject{2, 64, 10}, MapObject{3, 10, 64},
+                                 MapObject{4, -2, -3}, MapObject{5, 66, 70}, MapObject{6, 95, 30},
+                                 MapObject{7, -1, 74}})
+                 objectListB.push_back(o);
+         }},
+        {"a cell beside an object off the map, at the left edge", "r",
+         [] { Change(mapManager->grid[0][30].tile); }},
+        {"a cell at the bottom edge", "r", [] { Change(mapManager->grid[10][63].tile); }},
+        {"hostile numbers", "w",
+         [] {
+             for (MapObject o :
+                  {MapObject{INT_MAX, 3, 3}, MapObject{INT_MIN, 4, 4}, MapObject{-24, 5, 6},
+                   MapObject{1, INT_MAX, 2}, MapObject{1, 2, INT_MIN}, MapObject{2, 4100, 4100}})
+                 objectListA.push_back(o);
+             mapManager->grid[0][0].tile = -1;
+             mapManager->grid[63][63].tile = 64;
+             mapManager->grid[1][1].tile = INT_MAX;
+             mapManager->grid[2][2].tile = INT_MIN;
+             mapManager->grid[3][2].tile = 39;
+         }},
+        {"readout and status line appear", "r",
+         [] {
+             inputManager->mouseX = 300;
+             inputManager->mouseY = 300;
+             ShowStatus("Saved maps/village");
+         }},
+        {"the readout changes width", "r", [] { inputManager->mouseX = 8; }},
+        {"a cell under the readout's old place and a longer status", "r",
+         [] {
+             inputManager->mouseX = 519;
+             inputManager->mouseY = 519;
+             Change(mapManager->grid[40][40].tile);
+             ShowStatus(
+                 "Could not save maps/village: a reason long enough to run off the screen "
+                 "at its right edge, far past the quit button");
+         }},
+        {"readout and status gone", "r",
+         [] {
+             inputManager->mouseX = 600;
+             ResetStatusLineForTesting();
+         }},
+        {"saved, then repainted", "w",
+         [&] {
+             mapManager->saveMap("village");
+             PaintRandomCells(500, 16);
+             objectListA.clear();
+         }},
+        {"loaded", "w", [] { mapManager->loadMap("village"); }},
+        {"the same map loaded again", "w", [] { mapManager->loadMap("village"); }},
+        {"every object removed", "w",
+         [] {
+             objectListA.clear();
+             objectListB.clear();
+         }},
+        {"the whole grid changed, the objects the same", "w",
+         [] { mapManager->init("engine.cfg"); }},
+        {"selection marks shown", "w", [] { extras = true; }},
+        {"another tile chosen", "w", [] { mapManager->selectedTile = 9; }},
+        {"an object of kind A chosen", "w",
+         [] {
+             editMode = PlaceObjectA;
+             selectedObjectA = 12;
+         }},
+        {"an object of kind B chosen below the palette", "w",
+         [] {
+             editMode = PlaceObjectB;
+             selectedObjectB = 24;
+         }},
+        {"brush 8 chosen", "w", [] { brushSize = 8; }},
+        {"one cell painted while marks show", "r", [] { Change(mapManager->grid[30][30].tile); }},
+        {"selection marks hidden", "w", [] { extras = false; }},
+        {"quit button moved", "w", [] { widgetList[0]->x = 700; }},
+        {"another tile sheet", "w",
+         [] {
+             SDL_Surface* previous = tileSheet;
+             tileSheet = SDL_DisplayFormat(bigTileSheet);
+             SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
+             SDL_FreeSurface(previous);
+         }},
+        {"tile sheet without its key", "w", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::string seen;
+        for (std::size_t i = 0; i < std::strlen(step.presents); ++i)
+            seen += FrameAfterChange(step.name);
+        EXPECT_EQ(seen, step.presents) << step.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8),
+                         [](const auto& info) { return std::to_string(info.param) + "bpp"; });
+
+class QuietFrameTest : public EditorScreenTest {
+protected:
+    void SetUp() override { StartEditorScreen(32); }
+    void TearDown() override {
+        skipUnchangedFrames = true;
+        EditorScreenTest::TearDown();
+    }
+    std::string run(int count, const std::string& step) {
+        std::string seen;
+        for (int i = 0; i < count; ++i) seen += Frame(step);
+        return seen + " ";
+    }
 };
 
 struct Patch : Task {
@@ -344,43 +389,51 @@ struct Patch : Task {
     }
 };
 
-TEST_F(QuietFrameTest, SkippedFramesLeaveThePictureThatComposingWouldPaint) {
-    std::string seen;
-    auto run = [&](int count) {
-        for (int i = 0; i < count; ++i) seen += Frame();
-        seen += " ";
-    };
-    run(3);                           // the first frame paints, then rest
-    Push(SDL_MOUSEMOTION, 300, 300);  // the readout appears
-    run(2);
-    Push(SDL_MOUSEMOTION, 302, 301);  // same cell: an event, so repainted
-    run(1);
-    Push(SDL_MOUSEBUTTONDOWN, 300, 300);  // painting drag
+TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
+    std::string seen = run(3, "start");  // the first frame paints, then rest
+    Push(SDL_MOUSEMOTION, 300, 300);     // the readout appears
+    seen += run(2, "readout");
+    Push(SDL_MOUSEMOTION, 302, 301);  // the same cell: nothing shows differently
+    seen += run(1, "same cell");
+    Push(SDL_MOUSEBUTTONDOWN, 300, 300);  // a painting drag
     Push(SDL_MOUSEMOTION, 340, 310);
-    run(1);
+    seen += run(1, "drag");
     Push(SDL_MOUSEMOTION, 380, 330);
     Push(SDL_MOUSEBUTTONUP, 380, 330);
-    run(2);
-    Push(SDL_MOUSEBUTTONUP, 380, 330, SDL_BUTTON_RIGHT);
+    seen += run(2, "drag ends");
+    Push(SDL_MOUSEBUTTONUP, 380, 330, SDL_BUTTON_RIGHT);  // only the chosen tile changes
     Push(SDL_KEYUP);
-    run(2);
+    seen += run(2, "right click");
     Push(SDL_MOUSEMOTION, 560, 340);      // off the map: the readout goes
     Push(SDL_MOUSEBUTTONDOWN, 560, 340);  // the save button, with no map name
     Push(SDL_MOUSEBUTTONUP, 560, 340);
-    run(2);
-    ASSERT_FALSE(CurrentStatus().empty());
+    seen += run(2, "save refused");
+    EXPECT_FALSE(CurrentStatus().empty());
     SDL_Delay(3050);  // the status line's three seconds
-    run(2);
-    mapManager->grid[4][4].tile = 3;  // a change made without an event
-    run(2);
+    seen += run(2, "status expired");
     Patch patch;
     AddTask(&patch);
-    run(2);
+    seen += run(2, "task");
     taskList.clear();
-    run(2);
+    seen += run(2, "task gone");
     Push(SDL_VIDEOEXPOSE);
-    run(2);
-    EXPECT_EQ(seen, "cqq cq c c cq cq cq cq cq cc cq cq ");
+    seen += run(2, "expose");
+    skipUnchangedFrames = false;
+    seen += run(2, "skipping off");
+    EXPECT_EQ(seen, "w-- r- - r r- -- r- r- ww w- w- ww ");
+}
+
+// The frame looks only at events, tasks and the status line's clock: a
+// change made behind its back shows with the next event.
+TEST_F(QuietFrameTest, AChangeWithoutAnEventShowsWithTheNextEvent) {
+    Frame("start");
+    mapManager->grid[4][4].tile = 3;
+    presented.clear();
+    inputManager->update();
+    videoManager->update();
+    EXPECT_TRUE(presented.empty());
+    Push(SDL_KEYUP);
+    EXPECT_EQ(Frame("the next event"), "r");
 }
 
 TEST_F(QuietFrameTest, AnExposeRepaintsWhatRestingLeftAlone) {

@@ -16,9 +16,11 @@ void ResetBitmapFontForTesting();
 // Puts the edit mode, the chosen object types and the brush back to their start values.
 void ResetEditingStateForTesting();
 
-// Frees the backdrop and forgets every picture kept, as at start.
+// Forgets what the screen shows, as at start.
 void ResetFrameCache();
-// How many times the backdrop has been drawn since the last reset.
-unsigned long BackdropDrawCount();
-// On by default; off, every frame composes and presents (tests compare both).
+// On by default; off, every frame composes and presents the whole picture
+// (tests compare both).
 extern bool skipUnchangedFrames;
+// When set, sees the rectangles of every present, the whole screen as one.
+struct SDL_Rect;
+extern void (*presentObserver)(const SDL_Rect* rects, int count);

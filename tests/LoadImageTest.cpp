@@ -118,6 +118,29 @@ TEST_F(LoadImageTest, GoodBmpArrivesInTheScreenFormatKeyedOnlyWhenAsked) {
     }
 }
 
+// An image already in the screen's format and many read buffers long: every
+// pixel arrives where it was, the colour key set as asked.
+TEST_F(LoadImageTest, LargeImageInTheScreenFormatArrivesPixelForPixel) {
+    const SDL_PixelFormat* s = screen()->format;
+    SDL_Surface* written =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 300, 250, 32, s->Rmask, s->Gmask, s->Bmask, 0);
+    for (int y = 0; y < written->h; ++y)
+        for (int x = 0; x < written->w; ++x)
+            PutPixel(written, x, y, (x * 7919u + y * 104729u) & 0xFFFFFF);
+    ASSERT_EQ(SDL_SaveBMP(written, "large.bmp"), 0);
+    SDL_Surface* image = LoadImage("large.bmp", true);
+    ASSERT_EQ(image->w, written->w);
+    ASSERT_EQ(image->h, written->h);
+    int wrong = 0;
+    for (int y = 0; y < written->h; ++y)
+        for (int x = 0; x < written->w; ++x)
+            wrong += ::PixelAt(image, x, y) != ::PixelAt(written, x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(image->format->colorkey, SDL_MapRGB(s, 255, 0, 255));
+    SDL_FreeSurface(written);
+    SDL_FreeSurface(image);
+}
+
 TEST_F(LoadImageTest, TopDownBmpIsAcceptedTheRightWayUp) {
     std::vector<char> bytes = GoodBmp();
     // Rows stored top first: the former bottom row (blue) becomes the top.

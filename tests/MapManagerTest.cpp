@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
+#include "video/DrawTile.h"
 #include "video/Sheets.h"
 
 namespace {
@@ -125,5 +127,54 @@ TEST_F(MapDrawTest, ObjectsBeyondWhatCanBeDrawnAreLeftOut) {
     objectListA.push_back({1, 0, 0});
     Draw();
     EXPECT_EQ(SquareAt(8, 8), TileColour(25)) << "the control record is drawn";
+}
+// A grid of one tile is drawn whole by copying where the tile is opaque; the
+// picture must be what drawing each cell gives, over any background.
+TEST_F(MapDrawTest, AGridOfOneTileLooksAsDrawnCellByCell) {
+    const std::uint32_t magenta = SDL_MapRGB(tileSheet->format, 255, 0, 255);
+    PutPixel(tileSheet, 8 * 6 + 3, 5, 0xFF00FF);  // tile 6 holds one keyed pixel
+    SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, magenta);
+    struct Case {
+        const char* name;
+        int tile;
+        SDL_Rect clip;
+        Uint8 alpha;  // 255: the sheet is not blended
+    };
+    const SDL_Rect whole = {0, 0, 800, 600};
+    for (const Case& c :
+         {Case{"an opaque tile", 5, whole, 255}, Case{"a tile with a keyed pixel", 6, whole, 255},
+          Case{"a tile beyond the sheet", 60, whole, 255},
+          Case{"within a clip rectangle", 5, {100, 90, 37, 61}, 255},
+          Case{"a blended sheet", 5, whole, 128}}) {
+        SDL_SetAlpha(tileSheet, c.alpha == 255 ? 0 : SDL_SRCALPHA, c.alpha);
+        for (auto& column : map->grid)
+            for (MapCell& cell : column) cell.tile = c.tile;
+        objectListA = {{3, 10, 10}};
+        std::uint32_t seed = 1;
+        auto noise = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        std::vector<std::uint32_t> pictures[2];
+        for (std::vector<std::uint32_t>& picture : pictures) {
+            seed = 1;
+            SDL_FillRect(screen(), nullptr, 0);
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; x += 40) PutPixel(screen(), x + noise() % 40, y, noise());
+            SDL_SetClipRect(screen(), &c.clip);
+            if (&picture == &pictures[0]) {
+                map->draw();
+            } else {
+                for (int x = 0; x < MapSize; ++x)
+                    for (int y = 0; y < MapSize; ++y)
+                        DrawTile(c.tile, 8 + 8 * x, 8 + 8 * y, screen());
+                DrawTile(3 + 24, 8 + 8 * 10, 8 + 8 * 10, screen());
+            }
+            SDL_SetClipRect(screen(), nullptr);
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 800; ++x) picture.push_back(PixelAt(x, y));
+        }
+        std::size_t first = 0;
+        while (first < pictures[0].size() && pictures[0][first] == pictures[1][first]) ++first;
+        EXPECT_EQ(first, pictures[0].size())
+            << c.name << ": first difference at (" << first % 800 << ", " << first / 800 << ")";
+    }
 }
 }  // namespace

@@ -19,6 +19,7 @@
 #include "frame/SelectionMarks.h"
 #include "tests/Internals.h"
 #include "tests/TestScreen.h"
+#include "video/VideoManager.h"
 
 namespace {
 const std::uint32_t MarkColour = MarkRed << 16 | MarkGreen << 8 | MarkBlue;
@@ -81,13 +82,15 @@ protected:
         inputManager->mouseX = inputManager->mouseY = -1;
     }
 
-    // Composes the frame both ways; they must agree.
+    // A frame after a change, repainted as the editor repaints it; it must
+    // equal the whole composition.
     Pixels Frame() {
+        inputManager->handledEvent = true;
+        videoManager->update();
+        const Pixels repainted = Read();
         EXPECT_TRUE(ComposeFrame());
-        const Pixels fast = Read();
-        EXPECT_TRUE(ComposeFrameTileByTile());
         const Pixels reference = Read();
-        EXPECT_TRUE(fast == reference) << "the fast frame differs from the reference";
+        EXPECT_TRUE(repainted == reference) << "the repainted frame differs from the whole one";
         return reference;
     }
     Pixels Read() const {

@@ -10,31 +10,18 @@
 #include "platform/NativePath.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"
+#include "video/PixelValue.h"
 #include "video/VideoManager.h"
 
 BitmapFont bitmapFont;
 
 namespace {
 const char* const FontPath = "images\\Font2.bmp";
-const int CellHeight = 16;
+const int CellHeight = FontLineHeight;
 const int MaxCells = 256;
 const unsigned char Blank = 32;
 const unsigned char FirstGlyph = 33;
 const unsigned char LastPrintable = 126;
-
-// The pixel value at (x, y), read at the surface's own pixel size.
-Uint32 PixelValue(const SDL_Surface* surface, int x, int y) {
-    const int bytes = surface->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
-    switch (bytes) {
-        case 1: return *p;
-        case 2: return *reinterpret_cast<const Uint16*>(p);
-        case 3:
-            return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
-                                                   : p[2] | p[1] << 8 | p[0] << 16;
-        default: return *reinterpret_cast<const Uint32*>(p);
-    }
-}
 
 // Finds the ink columns of cell i, a square of side w; a cell without ink
 // gets width 0, so it draws nothing and the pen moves by the gap alone.
@@ -55,6 +42,12 @@ void MeasureCell(const SDL_Surface* font, int i, Uint32 black) {
 }
 
 bool Printable(unsigned char code) { return code >= Blank && code <= LastPrintable; }
+
+// How far the pen moves past a printable character.
+int Advance(unsigned char code) {
+    return code == Blank ? bitmapFont.fontSurface->w / 2
+                         : bitmapFont.glyphWidth[code - FirstGlyph] + 1;
+}
 }  // namespace
 
 void ResetBitmapFontForTesting() {
@@ -87,9 +80,19 @@ void DrawFontText(const char* text, int x, int y) {
         const unsigned char code = static_cast<unsigned char>(*p);
         if (!Printable(code)) continue;
         DrawGlyph(pen, y, *p);
-        pen += code == Blank ? bitmapFont.fontSurface->w / 2
-                             : bitmapFont.glyphWidth[code - FirstGlyph] + 1;
+        pen += Advance(code);
     }
+}
+
+int FontTextWidth(const char* text) {
+    if (!bitmapFont.fontLoaded) LoadFont();
+    if (!bitmapFont.fontSurface) return 0;
+    int width = 0;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char code = static_cast<unsigned char>(*p);
+        if (Printable(code)) width += Advance(code);
+    }
+    return width;
 }
 
 void DrawGlyph(int x, int y, char ch) {

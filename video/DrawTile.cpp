@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/Registry.h"
+#include "video/PixelValue.h"
 #include "video/Sheets.h"
 #include "video/VideoManager.h"
 
@@ -12,6 +13,23 @@ const int TilesPerRow = 8;
 }  // namespace
 
 bool FitsRectPosition(long long value) { return value >= -32768 && value <= 32767; }
+
+bool TileIsOpaque(int n) {
+    if (n < 0 || !tileSheet || tileSheet->format->Amask || (tileSheet->flags & SDL_SRCALPHA))
+        return false;
+    const long long top = static_cast<long long>(TileSize) * (n / TilesPerRow);
+    if (top + TileSize > tileSheet->h) return false;
+    if (!(tileSheet->flags & SDL_SRCCOLORKEY)) return true;
+    if (SDL_MUSTLOCK(tileSheet) && SDL_LockSurface(tileSheet) < 0) return false;
+    const int left = TileSize * (n % TilesPerRow);
+    bool keyed = false;
+    for (int y = 0; y < TileSize && !keyed; ++y)
+        for (int x = 0; x < TileSize && !keyed; ++x)
+            keyed = PixelValue(tileSheet, left + x, static_cast<int>(top) + y) ==
+                    tileSheet->format->colorkey;
+    if (SDL_MUSTLOCK(tileSheet)) SDL_UnlockSurface(tileSheet);
+    return !keyed;
+}
 
 void DrawTile(int n, int x, int y) { DrawTile(n, x, y, videoManager->screen); }
 

@@ -11,6 +11,11 @@ void DrawTile(int n, int x, int y);
 // The same onto another surface of the screen's format.
 void DrawTile(int n, int x, int y, SDL_Surface* target);
 
+// True when tile n lies on the sheet and drawing it copies its pixels as
+// they are: no pixel has the colour key and no alpha blends them, so the
+// tile looks the same whatever lies under it.
+bool TileIsOpaque(int n);
+
 // True when value fits an SDL rectangle's 16-bit position; a blit to a
 // position that does not would wrap onto the screen somewhere else.
 bool FitsRectPosition(long long value);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
@@ -119,6 +120,67 @@ bool CheckImageShape(const BmpHeader& header, std::uintmax_t fileSize, std::stri
     }
     return true;
 }
+// A stream over a file read through a large buffer: SDL reads a BMP row by
+// row, which through stdio's default buffer costs a read call every few rows.
+struct BufferedFile {
+    std::FILE* file = nullptr;
+    char buffer[1 << 16];
+};
+
+std::FILE* StreamFile(SDL_RWops* stream) {
+    return static_cast<BufferedFile*>(stream->hidden.unknown.data1)->file;
+}
+
+int StreamSeek(SDL_RWops* stream, int offset, int whence) {
+    std::FILE* file = StreamFile(stream);
+    return std::fseek(file, offset, whence) == 0 ? static_cast<int>(std::ftell(file)) : -1;
+}
+
+int StreamRead(SDL_RWops* stream, void* to, int size, int count) {
+    return static_cast<int>(std::fread(to, static_cast<std::size_t>(size),
+                                       static_cast<std::size_t>(count), StreamFile(stream)));
+}
+
+int StreamWrite(SDL_RWops*, const void*, int, int) { return -1; }
+
+int StreamClose(SDL_RWops* stream) {
+    auto* opened = static_cast<BufferedFile*>(stream->hidden.unknown.data1);
+    const int closed = std::fclose(opened->file);
+    delete opened;
+    SDL_FreeRW(stream);
+    return closed == 0 ? 0 : -1;
+}
+
+// Null with the reason when the file cannot be opened.
+SDL_RWops* OpenStream(const std::string& nativePath, std::string& reason) {
+    auto opened = std::make_unique<BufferedFile>();
+    errno = 0;
+    opened->file = std::fopen(nativePath.c_str(), "rb");
+    if (!opened->file) {
+        reason = errno ? std::strerror(errno) : "cannot be opened";
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        std::fclose(opened->file);
+        reason = SDL_GetError();
+        return nullptr;
+    }
+    // glibc takes the size only together with a buffer.
+    std::setvbuf(opened->file, opened->buffer, _IOFBF, sizeof opened->buffer);
+    stream->hidden.unknown.data1 = opened.release();
+    stream->seek = StreamSeek;
+    stream->read = StreamRead;
+    stream->write = StreamWrite;
+    stream->close = StreamClose;
+    return stream;
+}
+
+// Pixels of one format need no conversion into the other.
+bool SameFormat(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+    return !a.palette && !b.palette && a.BitsPerPixel == b.BitsPerPixel && a.Rmask == b.Rmask &&
+           a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask;
+}
 }  // namespace
 
 bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
@@ -153,12 +215,14 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
 SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
     assert(videoManager && videoManager->screen && "the screen must exist before images load");
     if (!CheckBmpFile(nativePath, reason)) return nullptr;
-    SDL_RWops* stream = SDL_RWFromFile(nativePath.c_str(), "rb");
-    SDL_Surface* loaded = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    SDL_RWops* stream = OpenStream(nativePath, reason);
+    if (!stream) return nullptr;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
     if (!loaded) {
         reason = SDL_GetError();
         return nullptr;
     }
+    if (SameFormat(*loaded->format, *videoManager->screen->format)) return loaded;
     SDL_Surface* converted = SDL_ConvertSurface(loaded, videoManager->screen->format, 0);
     SDL_FreeSurface(loaded);
     if (!converted) reason = SDL_GetError();

@@ -1,9 +1,16 @@
-// Brings the composed picture onto the display: SDL_Flip in software mode;
-// in OpenGL mode an upload of the off-screen canvas, then a buffer swap.
+// Brings the composed picture onto the display. In software mode the changed
+// rectangles go to the window with SDL_UpdateRects (SDL_Flip for the whole);
+// in OpenGL mode they are uploaded from the off-screen canvas into a texture
+// that keeps the rest, which is drawn over the window before a buffer swap.
 #pragma once
 
+struct SDL_Rect;
 struct SDL_Surface;
 
 // The off-screen 32-bit canvas that OpenGL mode composes onto.
 SDL_Surface* CreateOpenGLCanvas(int width, int height);
-void Present();
+// Presents the whole picture.
+void PresentWhole();
+// Presents only the rectangles, each within the screen; the rest of the
+// picture on display must already equal the screen's.
+void PresentRects(SDL_Rect* rects, int count);

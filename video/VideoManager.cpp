@@ -1,15 +1,15 @@
 #include "video/VideoManager.h"
 
-#include <GL/glu.h>
 #include <SDL.h>
-#include <SDL_opengl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/Application.h"
 #include "engine/StartupFailure.h"
 #include "platform/StartupDeadline.h"
+#include "video/OpenGL.h"
 #include "video/Presenter.h"
 #include "video/WindowTitle.h"
 
@@ -28,6 +28,13 @@ void SkipComposeTable() {
 #ifndef _WIN32
     setenv("XCOMPOSEFILE", "/dev/null", 0);
 #endif
+}
+
+// What gluPerspective multiplies onto the current matrix, without GLU.
+void Perspective(double fieldOfViewY, double aspect, double zNear, double zFar) {
+    const double pi = 3.14159265358979323846;
+    const double top = zNear * std::tan(fieldOfViewY * pi / 360.0);
+    gl.Frustum(-top * aspect, top * aspect, -top, top, zNear, zFar);
 }
 
 [[noreturn]] void ThrowModeRefused(const char* kind, int width, int height, int depth) {
@@ -96,16 +103,20 @@ void VideoManager::initOpenGL() {
     glWindow = setVideoMode(hRes, vRes, bpp, flags);
     if (!glWindow) ThrowModeRefused("OpenGL video mode ", hRes, vRes, bpp);
 
+    const char* missing = nullptr;
+    if (!LoadOpenGLFunctions(missing)) {
+        ThrowSdlFailure(std::string("OpenGL function ") + missing + " not found");
+    }
     const float aspect = static_cast<float>(hRes) / static_cast<float>(vRes);
-    glShadeModel(GL_SMOOTH);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
-    glClearColor(0, 0, 0, 0);
-    glViewport(0, 0, hRes, vRes);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, aspect, 1.0, 1024.0);
+    gl.ShadeModel(GL_SMOOTH);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.Enable(GL_CULL_FACE);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.Viewport(0, 0, hRes, vRes);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    Perspective(60.0, aspect, 1.0, 1024.0);
 
     // Every blit goes to a software surface, exactly as in software mode; the
     // presenter uploads it to the window.

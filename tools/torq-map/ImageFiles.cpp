@@ -40,6 +40,8 @@ bool PngToFile(std::FILE* file, int width, int height, const std::vector<std::ui
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
+    // Faster compression; the pixels are the same, and the file is no larger here.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 3 * width, nullptr);
     if (!written) reason = image.message;
     png_image_free(&image);

@@ -16,37 +16,38 @@
 #include "video/VideoManager.h"
 
 namespace {
-// The editor's own window, so that the background lies exactly as it does there.
-const int ScreenWidth = 800;
-const int ScreenHeight = 600;
+// The top-left of the editor's screen as far as the map reaches: the
+// background lies under the map exactly as it does there.
+const int TargetSide = MapOrigin + RenderedSize;
+// Pixels 0x00RRGGBB, read out with shifts alone.
+const Uint32 RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
 
 std::string ImagePath(const std::string& dir, const char* name) {
     if (dir.empty()) return name;
     return dir.back() == '/' || dir.back() == '\\' ? dir + name : dir + "/" + name;
 }
 
-// SDL, the screen and the images that the editor's drawing reaches through
-// its program-wide pointers, for the length of one render.
+// The surface that the editor's drawing reaches as its screen, and the
+// images it draws from, for the length of one render. No video is started:
+// surfaces and blits need none, and no window is ever opened.
 class HeadlessEditor {
 public:
     ~HeadlessEditor() {
+        SDL_Surface* target = videoManager ? videoManager->screen : nullptr;
         DestroyManagers();
+        if (target) SDL_FreeSurface(target);
         if (tileSheet) SDL_FreeSurface(tileSheet);
         if (backgroundImage) SDL_FreeSurface(backgroundImage);
         tileSheet = nullptr;
         backgroundImage = nullptr;
-        if (started) SDL_Quit();
     }
 
     bool open(const std::string& imagesDir, std::string& reason) {
-        // Headless whatever the environment says: no window is ever opened.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        started = SDL_Init(SDL_INIT_VIDEO) == 0;
-        if (!started) return fail(reason, std::string("SDL cannot start: ") + SDL_GetError());
         videoManager = new VideoManager;
-        videoManager->screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 32, SDL_SWSURFACE);
-        if (!videoManager->screen || videoManager->screen->format->BytesPerPixel != 4) {
-            return fail(reason, std::string("no 32-bit screen: ") + SDL_GetError());
+        videoManager->screen = SDL_CreateRGBSurface(SDL_SWSURFACE, TargetSide, TargetSide, 32,
+                                                    RedMask, GreenMask, BlueMask, 0);
+        if (!videoManager->screen) {
+            return fail(reason, std::string("no surface to draw on: ") + SDL_GetError());
         }
         try {
             tileSheet = LoadImage(ImagePath(imagesDir, "tiles.bmp").c_str(), true);
@@ -77,7 +78,6 @@ private:
         reason = why;
         return false;
     }
-    bool started = false;
 };
 
 // The map area of the screen, each pixel repeated scale times both ways.
@@ -93,13 +93,12 @@ void CopyMapArea(int scale, std::vector<std::uint8_t>& rgb) {
             MapOrigin;
         std::uint8_t* row = &rgb[rowBytes * y * scale];
         for (int x = 0; x < RenderedSize; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(source[x], screen->format, &r, &g, &b);
+            const Uint32 pixel = source[x];
             for (int i = 0; i < scale; ++i) {
                 std::uint8_t* p = row + 3 * (std::size_t{1} * x * scale + i);
-                p[0] = r;
-                p[1] = g;
-                p[2] = b;
+                p[0] = static_cast<std::uint8_t>(pixel >> 16);
+                p[1] = static_cast<std::uint8_t>(pixel >> 8);
+                p[2] = static_cast<std::uint8_t>(pixel);
             }
         }
         for (int i = 1; i < scale; ++i) std::copy(row, row + rowBytes, row + rowBytes * i);
