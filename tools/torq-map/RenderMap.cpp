@@ -10,6 +10,7 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tools/torq-map/ImageFiles.h"
 #include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
@@ -19,11 +20,6 @@ namespace {
 // The editor's own window, so that the background lies exactly as it does there.
 const int ScreenWidth = 800;
 const int ScreenHeight = 600;
-
-std::string ImagePath(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' || dir.back() == '\\' ? dir + name : dir + "/" + name;
-}
 
 // SDL, the screen and the images that the editor's drawing reaches through
 // its program-wide pointers, for the length of one render.
