@@ -119,10 +119,13 @@ bool ReadIdArray(const Json& array, const Fields& fields, TiledLayerData& data) 
     for (const Json& id : array) {
         if (!id.is_number_unsigned() || id.get<std::uint64_t>() > 0xFFFFFFFFu) {
             const std::size_t i = data.ids.size();
-            return fields.fail(
-                "cell " + std::to_string(i % MapSize) + ", " + std::to_string(i / MapSize) + ": " +
-                id.dump(-1, ' ', true, Json::error_handler_t::replace).substr(0, 24) +
-                " is not a tile id");
+            // Only a plain value is shown: printing a deeply nested one would recurse.
+            const std::string shown = id.is_primitive()
+                                          ? id.dump(-1, ' ', true, Json::error_handler_t::replace)
+                                          : std::string("an ") + id.type_name();
+            return fields.fail("cell " + std::to_string(i % MapSize) + ", " +
+                               std::to_string(i / MapSize) + ": " + shown.substr(0, 24) +
+                               " is not a tile id");
         }
         data.ids.push_back(static_cast<std::uint32_t>(id.get<std::uint64_t>()));
     }

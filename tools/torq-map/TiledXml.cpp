@@ -133,12 +133,13 @@ bool ReadObject(pugi::xml_node node, const std::string& layerName, TiledObject& 
     if (!IntAttribute(node, "id", Place{layerWhere, reason}, o.id)) return false;
     const std::string where = ObjectPlace(layerName, o.id);
     const Place place{where, reason};
-    std::int64_t gid = -1;
+    std::int64_t gid = 0;
+    o.hasGid = static_cast<bool>(node.attribute("gid"));
     if (!IntAttribute(node, "gid", place, gid, false)) return false;
-    if (gid > 0xFFFFFFFFll || gid < -1)
+    if (gid < 0 || gid > 0xFFFFFFFFll) {
         return place.fail("gid " + std::to_string(gid) + " is not a tile id");
-    o.hasGid = gid >= 0;
-    o.gid = static_cast<std::uint32_t>(o.hasGid ? gid : 0);
+    }
+    o.gid = static_cast<std::uint32_t>(gid);
     return NumberAttribute(node, "x", place, o.x) && NumberAttribute(node, "y", place, o.y) &&
            NumberAttribute(node, "width", place, o.width) &&
            NumberAttribute(node, "height", place, o.height) &&

@@ -288,7 +288,7 @@ int Import(const std::vector<std::string>& args) {
     if (files.size() != 2) return WrongArgument("import needs IN and OUT", ImportUsage);
     const std::string& in = files[0];
     const std::string& out = files[1];
-    TiledFormat format;
+    TiledFormat format = TiledFormat::Tmx;
     if (!TiledFormatOf(in, format)) {
         return WrongArgument("IN must end in .tmx or .tmj: " + in, ImportUsage);
     }
