@@ -461,6 +461,9 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
         {"not JSON", true, [](auto) { return std::string("<map/>"); },
          "not JSON or cut short: parse error at line 1, column 1: syntax error while parsing value "
          "- invalid literal; last read: '<'"},
+        {"a number beyond a double, JSON", true,
+         [](auto t) { return Replaced(t, "\"height\": 64", "\"height\": 9999E47899"); },
+         "JSON that cannot be read: number overflow parsing '9999E47899'"},
         {"JSON cut short", true, [](auto t) { return t.substr(0, t.rfind('}')); },
          "not JSON or cut short: parse error at line 4215, column 1: syntax error while parsing "
          "object - unexpected end of input; expected '}'"},

@@ -86,6 +86,8 @@ void AppendXmlObjects(pugi::xml_node map, int layerId, const char* name,
     pugi::xml_node layer = map.append_child("objectgroup");
     AppendInt(layer, "id", layerId);
     layer.append_attribute("name") = name;
+    // Drawn in list order, as the editor draws them, a later one over an earlier.
+    layer.append_attribute("draworder") = "index";
     for (const TileObject& o : objects) {
         pugi::xml_node object = layer.append_child("object");
         AppendInt(object, "id", o.id);
@@ -169,7 +171,7 @@ Json JsonLayer(int id, const char* name, const char* type) {
 
 Json JsonObjects(int layerId, const char* name, const std::vector<TileObject>& objects) {
     Json layer = JsonLayer(layerId, name, "objectgroup");
-    layer["draworder"] = "topdown";
+    layer["draworder"] = "index";
     layer["objects"] = Json::array();
     for (const TileObject& o : objects) {
         layer["objects"].push_back(

@@ -211,6 +211,10 @@ bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& rea
     } catch (const Json::parse_error& error) {
         reason = "not JSON or cut short: " + ParseMessage(error.what());
         return false;
+    } catch (const Json::exception& error) {
+        // Good JSON that nlohmann cannot hold, such as a number beyond a double.
+        reason = "JSON that cannot be read: " + ParseMessage(error.what());
+        return false;
     }
     if (!root.is_object() || Text(root, "type") != "map") {
         reason = "not a Tiled map: no \"type\": \"map\" at the top";
