@@ -189,13 +189,20 @@ int Render(const std::vector<std::string>& args) {
     }
     return 0;
 }
+
 // The path from the folder of file to target, with forward slashes, as Tiled
 // keeps paths; taken as written (symbolic links are not followed), as Tiled
 // will follow it.
 std::string PathFromFolderOf(const std::string& file, const std::string& target) {
     namespace fs = std::filesystem;
-    const fs::path from = fs::absolute(file).lexically_normal().parent_path();
-    const fs::path to = fs::absolute(target).lexically_normal();
+    // Without a working directory to start from, a path stays as given.
+    const auto absolute = [](const std::string& path) {
+        std::error_code noWorkingDirectory;
+        const fs::path whole = fs::absolute(path, noWorkingDirectory);
+        return (noWorkingDirectory ? fs::path(path) : whole).lexically_normal();
+    };
+    const fs::path from = absolute(file).parent_path();
+    const fs::path to = absolute(target);
     const fs::path relative = to.lexically_relative(from);
     return (relative.empty() ? to : relative).generic_string();
 }
