@@ -437,6 +437,15 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
         {"a type property against its tile", false,
          [](auto t) { return Replaced(t, "value=\"3\"", "value=\"4\""); },
          "layer \"objects A\", object 1: type property 4 does not match its tile 27 (type 3)"},
+        {"a type property that is text", false,
+         [](auto t) { return Replaced(t, "type=\"int\" value=\"3\"", "value=\"3\""); },
+         "layer \"objects A\", object 1: the type property is not an int"},
+        {"a rotated object", false,
+         [](auto t) { return Replaced(t, "y=\"168\"", "y=\"168\" rotation=\"90\""); },
+         "layer \"objects A\", object 1: rotated"},
+        {"a resized object, JSON", true,
+         [](auto t) { return Replaced(t, "\"width\": 8", "\"width\": 16"); },
+         "layer \"objects A\", object 1: 16 x 8 pixels, expected 8 x 8"},
         {"a type that would end the section", false,
          [](auto t) {
              return Replaced(
