@@ -7,6 +7,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -386,11 +387,24 @@ std::string WithZstdTmjData(const std::string& tmj, const std::string& packed) {
 // 256 MiB of zeros in a few hundred kilobytes (zlib) or a few kilobytes (zstd).
 const std::size_t BombSize = std::size_t{256} << 20;
 
+// torq-map run under GNU time, which reports the peak resident size, in KiB,
+// of the tool alone (a fork of this test would count the test's memory).
+ProgramRun RunToolMeasured(const std::vector<std::string>& args, long& peakKiB) {
+    std::vector<std::string> timed = {"-q", "-f", "%M", "-o", "peak.txt", TORQ_MAP_PATH};
+    timed.insert(timed.end(), args.begin(), args.end());
+    const ProgramRun run = RunProgram("/usr/bin/time", timed);
+    peakKiB = std::stol(ReadBytes("peak.txt"));
+    return run;
+}
+
 TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
     Export(ExampleMap, "example.tmx");
     Export(ExampleMap, "example.tmj");
     const std::string tmx = ReadBytes("example.tmx");
     const std::string tmj = ReadBytes("example.tmj");
+    long plainPeak = 0;
+    ASSERT_EQ(RunToolMeasured({"import", "example.tmj", "plain"}, plainPeak).status, 0);
+    long hostilePeak = 0;
     const Hostile cases[] = {
         {"not 64 x 64", false, [](auto t) { return Replaced(t, "width=\"64\"", "width=\"63\""); },
          "map: 63 x 64 cells, expected 64 x 64"},
@@ -505,6 +519,12 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
                                 Base64(Deflate("", BombSize, false)));
          },
          "layer \"terrain\": the data inflates to more than the 16384 bytes the layer needs"},
+        {"gzip inflating to 256 MiB, JSON", true,
+         [](auto t) {
+             return WithTmjData(t, "\"compression\": \"gzip\", \"encoding\": \"base64\", "
+                                   "\"data\": \"" + Base64(Deflate("", BombSize, true)) + "\"");
+         },
+         "layer \"terrain\": the data inflates to more than the 16384 bytes the layer needs"},
         {"zstd inflating to 256 MiB, JSON", true,
          [](auto t) { return WithZstdTmjData(t, Zstd(std::string(BombSize, '\0'), 17)); },
          "layer \"terrain\": the data inflates to more than the 16384 bytes the layer needs"},
@@ -518,12 +538,17 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
         const std::string in = c.json ? "hostile.tmj" : "hostile.tmx";
         WriteBytes(in, c.mutate(c.json ? tmj : tmx));
         WriteBytes("out", old);
-        const ProgramRun run = RunTool({"import", in, "out"});
+        long peak = 0;
+        const ProgramRun run = RunToolMeasured({"import", in, "out"}, peak);
+        hostilePeak = std::max(hostilePeak, peak);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "torq-map: " + in + ": " + c.message + "\n");
         EXPECT_EQ(ReadBytes("out"), old);
         fs::remove(in);
     }
+    // The bombs are stopped at the layer's size: no import took much more
+    // memory than reading the plain export did.
+    EXPECT_LT(hostilePeak, 2 * plainPeak) << "KiB, against " << plainPeak;
 
     // Too large to be read, and no file at all: OUT is not made.
     fs::remove("out");
