@@ -19,8 +19,6 @@
 #include "video/VideoManager.h"
 
 namespace {
-const std::int64_t FirstTileOfKindA = 24;
-const std::int64_t FirstTileOfKindB = 40;
 const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
 
 // The screen coordinate of a cell index; false when it does not fit a blit

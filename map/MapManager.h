@@ -14,6 +14,9 @@ struct SDL_Surface;
 
 constexpr int MapSize = 64;
 constexpr int InitialTile = 16;
+// An object is drawn with tile type + the first tile of its kind.
+constexpr std::int32_t FirstTileOfKindA = 24;
+constexpr std::int32_t FirstTileOfKindB = 40;
 
 struct TileDef {
     std::int32_t id;

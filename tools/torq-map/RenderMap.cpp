@@ -10,6 +10,7 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tools/torq-map/ImageFiles.h"
 #include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
@@ -21,11 +22,6 @@ namespace {
 const int TargetSide = MapOrigin + RenderedSize;
 // Pixels 0x00RRGGBB, read out with shifts alone.
 const Uint32 RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
-
-std::string ImagePath(const std::string& dir, const char* name) {
-    if (dir.empty()) return name;
-    return dir.back() == '/' || dir.back() == '\\' ? dir + name : dir + "/" + name;
-}
 
 // The surface that the editor's drawing reaches as its screen, and the
 // images it draws from, for the length of one render. No video is started:

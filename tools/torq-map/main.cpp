@@ -1,7 +1,9 @@
-// torq-map: checks map files and renders them as images, with the editor's
-// own map reader and drawing code, for build steps, web pages and reviews.
+// torq-map: checks map files, renders them as images, and takes them to and
+// from Tiled, with the editor's own map reader, writer and drawing code, for
+// build steps, web pages, reviews and designers.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,12 +11,16 @@
 #include "map/MapFile.h"
 #include "tools/torq-map/ImageFiles.h"
 #include "tools/torq-map/RenderMap.h"
+#include "tools/torq-map/TiledExport.h"
+#include "tools/torq-map/TiledImport.h"
 
 namespace {
 const char* const Usage =
     "usage: torq-map check [--quiet] FILE...\n"
     "       torq-map render FILE OUT [--images DIR] [--scale N] [--no-objects]\n"
-    "       torq-map [check | render] --help\n";
+    "       torq-map export MAP OUT [--images DIR]\n"
+    "       torq-map import IN OUT\n"
+    "       torq-map [check | render | export | import] --help\n";
 
 const char* const CheckUsage =
     "usage: torq-map check [--quiet] FILE...\n"
@@ -32,6 +38,30 @@ const char* const RenderUsage =
     "  --no-objects   draw the background and the terrain only\n"
     "Exit status: 0 when OUT is written, 1 when the map or an image cannot be\n"
     "read or OUT cannot be written, 2 for a wrong argument.\n";
+
+const char* const ExportUsage =
+    "usage: torq-map export MAP OUT [--images DIR]\n"
+    "Writes the map as a map of the Tiled map editor, TMX (OUT ends in .tmx) or\n"
+    "JSON (OUT ends in .tmj): the background as the image layer \"backdrop\", the\n"
+    "tile layer \"terrain\", and the object layers \"objects A\" and \"objects B\",\n"
+    "each object with its type as the int property \"type\".\n"
+    "  --images DIR   the folder with tiles.bmp and background.bmp (default: images);\n"
+    "                 OUT refers to them by their path from OUT's folder\n"
+    "A value that Tiled cannot show (a tile with no image in the tile sheet, a\n"
+    "negative type) is refused, naming the cell or the object.\n"
+    "Exit status: 0 when OUT is written, 1 when the map or an image cannot be\n"
+    "read, a value is refused or OUT cannot be written, 2 for a wrong argument.\n";
+
+const char* const ImportUsage =
+    "usage: torq-map import IN OUT\n"
+    "Reads a map of the Tiled map editor, TMX (IN ends in .tmx) or JSON (.tmj),\n"
+    "and writes it to OUT as a map file, as the editor saves one. The terrain\n"
+    "comes from the tile layer \"terrain\" (else the first tile layer), the\n"
+    "objects from the object layers \"objects A\" and \"objects B\", in order.\n"
+    "A file that does not hold such a map is refused with the place at fault\n"
+    "(the layer and the cell, or the object's id) and OUT is left as it was.\n"
+    "Exit status: 0 when OUT is written, 1 when IN is refused or OUT cannot be\n"
+    "written, 2 for a wrong argument.\n";
 
 const int ExitWrongArgument = 2;
 const int MaxScale = 8;
@@ -159,6 +189,128 @@ int Render(const std::vector<std::string>& args) {
     }
     return 0;
 }
+
+// The path from the folder of file to target, with forward slashes, as Tiled
+// keeps paths; taken as written (symbolic links are not followed), as Tiled
+// will follow it.
+std::string PathFromFolderOf(const std::string& file, const std::string& target) {
+    namespace fs = std::filesystem;
+    // Without a working directory to start from, a path stays as given.
+    const auto absolute = [](const std::string& path) {
+        std::error_code noWorkingDirectory;
+        const fs::path whole = fs::absolute(path, noWorkingDirectory);
+        return (noWorkingDirectory ? fs::path(path) : whole).lexically_normal();
+    };
+    const fs::path from = absolute(file).parent_path();
+    const fs::path to = absolute(target);
+    const fs::path relative = to.lexically_relative(from);
+    return (relative.empty() ? to : relative).generic_string();
+}
+
+bool ReadImage(const std::string& dir, const char* name, const std::string& out, std::string& path,
+               int& width, int& height) {
+    const std::string file = ImagePath(dir, name);
+    std::string reason;
+    if (!ReadBmpSize(file, width, height, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", file.c_str(), reason.c_str());
+        return false;
+    }
+    path = PathFromFolderOf(out, file);
+    return true;
+}
+
+struct ExportRequest {
+    std::string map;
+    std::string out;
+    std::string imagesDir = "images";
+    TiledFormat format = TiledFormat::Tmx;
+};
+
+std::string ParseExport(const std::vector<std::string>& args, ExportRequest& request) {
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--images") {
+            if (i + 1 == args.size()) return "--images needs a value";
+            request.imagesDir = args[++i];
+        } else if (IsOption(args[i])) {
+            return "unknown option " + args[i];
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) return "export needs MAP and OUT";
+    request.map = files[0];
+    request.out = files[1];
+    if (!TiledFormatOf(request.out, request.format)) {
+        return "OUT must end in .tmx or .tmj: " + request.out;
+    }
+    return "";
+}
+
+int Export(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--help") return Help(ExportUsage);
+    }
+    ExportRequest request;
+    const std::string wrong = ParseExport(args, request);
+    if (!wrong.empty()) return WrongArgument(wrong, ExportUsage);
+
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    if (!LoadMapFile(request.map, *map, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
+        return 1;
+    }
+    TiledImages images;
+    if (!ReadImage(request.imagesDir, "tiles.bmp", request.out, images.tilesPath, images.tilesWidth,
+                   images.tilesHeight) ||
+        !ReadImage(request.imagesDir, "background.bmp", request.out, images.backgroundPath,
+                   images.backgroundWidth, images.backgroundHeight)) {
+        return 1;
+    }
+    if (images.tilesWidth != TiledTileSize * TiledSheetColumns) {
+        std::fprintf(stderr, "torq-map: %s: %d pixels wide, expected 8 tiles of 8 pixels\n",
+                     ImagePath(request.imagesDir, "tiles.bmp").c_str(), images.tilesWidth);
+        return 1;
+    }
+    std::string text;
+    if (!ExportTiled(*map, images, request.format, text, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
+        return 1;
+    }
+    if (!SaveFileAtomically(request.out, text, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.out.c_str(), reason.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Import(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (const std::string& arg : args) {
+        if (arg == "--help") return Help(ImportUsage);
+        if (IsOption(arg)) return WrongArgument("unknown option " + arg, ImportUsage);
+        files.push_back(arg);
+    }
+    if (files.size() != 2) return WrongArgument("import needs IN and OUT", ImportUsage);
+    const std::string& in = files[0];
+    const std::string& out = files[1];
+    TiledFormat format = TiledFormat::Tmx;
+    if (!TiledFormatOf(in, format)) {
+        return WrongArgument("IN must end in .tmx or .tmj: " + in, ImportUsage);
+    }
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    if (!ImportTiledFile(in, format, *map, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", in.c_str(), reason.c_str());
+        return 1;
+    }
+    if (!SaveMapFile(out, *map, reason)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", out.c_str(), reason.c_str());
+        return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,5 +320,7 @@ int main(int argc, char** argv) {
     if (args[0] == "--help" || args[0] == "-h") return Help(Usage);
     if (args[0] == "check") return Check(rest);
     if (args[0] == "render") return Render(rest);
+    if (args[0] == "export") return Export(rest);
+    if (args[0] == "import") return Import(rest);
     return WrongArgument("unknown command " + args[0], Usage);
 }

@@ -1,0 +1,79 @@
+// The Tiled importer on arbitrary bytes, read as TMX and as TMJ. A refusal
+// must say why. Whatever is accepted must be kept whole by the map file (the
+// file written and read again gives the same map) and must survive a round
+// trip through the exporter: exported to the same format and imported again,
+// it gives the same map.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "tools/torq-map/TiledExport.h"
+#include "tools/torq-map/TiledImport.h"
+
+namespace {
+// Above this a tile sheet of whole rows of 8 no longer fits Tiled's tile ids.
+const std::int64_t MaxSheetTile = (std::int64_t{1} << 28) - 9;
+
+bool SameMap(const MapContents& a, const MapContents& b) {
+    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
+           a.objectsB == b.objectsB;
+}
+
+void CheckMapFileKeepsIt(const MapContents& map) {
+    std::ostringstream out;
+    WriteMapFile(out, map);
+    std::istringstream in(out.str());
+    auto again = std::make_unique<MapContents>();
+    MapReadError error;
+    if (!ReadMapFile(in, *again, error) || !SameMap(map, *again)) std::abort();
+}
+
+// The highest tile the map uses, so that the export's sheet can hold it.
+std::int64_t HighestTile(const MapContents& map) {
+    std::int64_t highest = 0;
+    for (const auto& column : map.tiles) {
+        for (std::int32_t tile : column) highest = std::max<std::int64_t>(highest, tile);
+    }
+    for (const MapObject& o : map.objectsA)
+        highest = std::max<std::int64_t>(highest, o.type + FirstTileOfKindA);
+    for (const MapObject& o : map.objectsB)
+        highest = std::max<std::int64_t>(highest, o.type + FirstTileOfKindB);
+    return highest;
+}
+
+void CheckRoundTrip(const MapContents& map, TiledFormat format) {
+    const std::int64_t highest = HighestTile(map);
+    if (highest > MaxSheetTile) return;
+    TiledImages images;
+    images.tilesPath = "images/tiles.bmp";
+    images.tilesWidth = 64;
+    images.tilesHeight = static_cast<int>(8 * (highest / 8 + 1));
+    images.backgroundPath = "images/background.bmp";
+    std::string text;
+    std::string reason;
+    if (!ExportTiled(map, images, format, text, reason)) std::abort();
+    auto again = std::make_unique<MapContents>();
+    if (!ImportTiled(text, format, *again, reason) || !SameMap(map, *again)) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    for (TiledFormat format : {TiledFormat::Tmx, TiledFormat::Tmj}) {
+        auto map = std::make_unique<MapContents>();
+        std::string reason;
+        if (!ImportTiled(bytes, format, *map, reason)) {
+            if (reason.empty()) std::abort();
+            continue;
+        }
+        CheckMapFileKeepsIt(*map);
+        CheckRoundTrip(*map, format);
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+// Writes a map as a Tiled map (TMX or TMJ) that Tiled draws as the editor's
+// map area shows it: the backdrop, the terrain as CSV, then one tile object
+// per record of kind A and of kind B, each with its type as a property.
+#pragma once
+
+#include <string>
+
+#include "tools/torq-map/TiledMap.h"
+
+struct MapContents;
+
+// The two images the map refers to: the paths as written into the file
+// (relative to its folder) and their sizes in pixels.
+struct TiledImages {
+    std::string tilesPath;
+    int tilesWidth = 0;
+    int tilesHeight = 0;
+    std::string backgroundPath;
+    int backgroundWidth = 0;
+    int backgroundHeight = 0;
+};
+
+// Fills text; false, with the cell or record named in reason, when a value
+// has no tile in the sheet, so that nothing is dropped or changed silently.
+bool ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
+                 std::string& text, std::string& reason);

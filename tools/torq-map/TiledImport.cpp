@@ -1,0 +1,255 @@
+#include "tools/torq-map/TiledImport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "map/MapFile.h"
+#include "map/MapManager.h"
+#include "tools/torq-map/TiledDocument.h"
+#include "tools/torq-map/TiledLayerData.h"
+
+namespace {
+// Tile ids above this carry flag bits, so no tileset reaches beyond it.
+const std::int64_t MaxGid = TiledFlagBits - 1;
+
+std::string Pair(std::int64_t a, std::int64_t b) {
+    return std::to_string(a) + " x " + std::to_string(b);
+}
+
+bool Fail(std::string& reason, const std::string& what) {
+    reason = what;
+    return false;
+}
+
+bool CheckMap(const TiledDocument& d, std::string& reason) {
+    if (d.orientation != "orthogonal") {
+        return Fail(reason, "map: orientation \"" + d.orientation + "\", expected orthogonal");
+    }
+    if (d.infinite) return Fail(reason, "map: the map is infinite; a map here has 64 x 64 cells");
+    if (d.width != MapSize || d.height != MapSize) {
+        return Fail(reason, "map: " + Pair(d.width, d.height) + " cells, expected 64 x 64");
+    }
+    if (d.tileWidth != TiledTileSize || d.tileHeight != TiledTileSize) {
+        return Fail(reason,
+                    "map: tiles of " + Pair(d.tileWidth, d.tileHeight) + " pixels, expected 8 x 8");
+    }
+    return true;
+}
+
+bool CheckSheet(const TiledDocument& d, std::string& reason) {
+    if (!d.hasSheet) return Fail(reason, "map: no tileset");
+    const TiledTileset& s = d.sheet;
+    const std::string where = "tileset \"" + s.name + "\": ";
+    if (!s.source.empty()) {
+        return Fail(reason, where + "kept in the file " + s.source +
+                                "; embed it in the map (Tiled: Embed Tileset)");
+    }
+    if (s.tileWidth != TiledTileSize || s.tileHeight != TiledTileSize) {
+        return Fail(reason, where + "tiles of " + Pair(s.tileWidth, s.tileHeight) +
+                                " pixels, expected 8 x 8");
+    }
+    if (s.columns != TiledSheetColumns) {
+        return Fail(reason, where + std::to_string(s.columns) + " tiles to a row, expected 8");
+    }
+    if (s.firstGid < 1 || s.firstGid > MaxGid || s.tileCount < 1 ||
+        s.tileCount > MaxGid - s.firstGid + 1) {
+        return Fail(reason, where + "first tile id " + std::to_string(s.firstGid) + " and " +
+                                std::to_string(s.tileCount) + " tiles do not fit Tiled's tile ids");
+    }
+    return true;
+}
+
+std::string SheetIds(const TiledTileset& s) {
+    return "(ids " + std::to_string(s.firstGid) + " to " +
+           std::to_string(s.firstGid + s.tileCount - 1) + ")";
+}
+
+// The tile of the sheet that a tile id names; false with what is wrong.
+bool SheetTile(std::uint32_t gid, const TiledTileset& sheet, std::int32_t& tile,
+               std::string& what) {
+    if (gid == 0) return Fail(what, "empty");
+    if (gid & TiledFlagBits) {
+        return Fail(what, "tile id " + std::to_string(gid) + " is flipped or rotated");
+    }
+    if (gid < sheet.firstGid || gid >= sheet.firstGid + sheet.tileCount) {
+        return Fail(what, "tile id " + std::to_string(gid) + " is not in the tile sheet " +
+                              SheetIds(sheet));
+    }
+    tile = static_cast<std::int32_t>(gid - sheet.firstGid);
+    return true;
+}
+
+bool ReadTerrain(const TiledDocument& d, MapContents& map, std::string& reason) {
+    if (!d.hasTerrain) return Fail(reason, "map: no tile layer");
+    const TiledTileLayer& layer = d.terrain;
+    const std::string where = LayerPlace(layer.name);
+    if (layer.width != MapSize || layer.height != MapSize) {
+        return Fail(reason,
+                    where + ": " + Pair(layer.width, layer.height) + " cells, expected 64 x 64");
+    }
+    std::vector<std::uint32_t> ids;
+    std::string what;
+    if (!DecodeLayerData(layer.data, MapSize, MapSize, ids, what)) {
+        return Fail(reason, where + ": " + what);
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const int x = static_cast<int>(i % MapSize);
+        const int y = static_cast<int>(i / MapSize);
+        if (!SheetTile(ids[i], d.sheet, map.tiles[x][y], what)) {
+            return Fail(reason, where + ", cell " + std::to_string(x) + ", " + std::to_string(y) +
+                                    ": " + what);
+        }
+    }
+    return true;
+}
+
+// The cell of a pixel position: a whole multiple of the cell size, less
+// `less` cells, that fits a 32-bit cell number.
+bool CellOf(double pixel, int less, std::int32_t& cell) {
+    if (!(std::abs(pixel) < 1e15) || pixel != std::floor(pixel)) return false;
+    const auto whole = static_cast<std::int64_t>(pixel);
+    if (whole % TiledTileSize != 0) return false;
+    const std::int64_t c = whole / TiledTileSize - less;
+    if (c < INT32_MIN || c > INT32_MAX) return false;
+    cell = static_cast<std::int32_t>(c);
+    return true;
+}
+
+std::string Number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+struct Kind {
+    const char* layer;
+    char letter;
+    std::int32_t firstTile;
+    std::int32_t marker;
+};
+
+bool ReadObject(const TiledObject& o, const Kind& kind, const TiledTileset& sheet,
+                MapObject& record, std::string& what) {
+    std::int32_t tile = 0;
+    if (!o.hasGid) return Fail(what, "not a tile object");
+    if (!SheetTile(o.gid, sheet, tile, what)) return false;
+    if (tile < kind.firstTile) {
+        return Fail(what, "tile " + std::to_string(tile) + " is not one of kind " + kind.letter +
+                              "'s tiles (" + std::to_string(kind.firstTile) + " and up)");
+    }
+    if (o.rotation != 0) return Fail(what, "rotated");
+    if ((o.width != 0 && o.width != TiledTileSize) ||
+        (o.height != 0 && o.height != TiledTileSize)) {
+        return Fail(what, Number(o.width) + " x " + Number(o.height) + " pixels, expected 8 x 8");
+    }
+    if (!CellOf(o.x, 0, record.x) || !CellOf(o.y, 1, record.y)) {
+        return Fail(what, "at " + Number(o.x) + ", " + Number(o.y) + ", off the cell grid");
+    }
+    record.type = tile - kind.firstTile;
+    if (o.typeProperty == TypeProperty::NotInt)
+        return Fail(what, "the type property is not an int");
+    if (o.typeProperty == TypeProperty::Int && o.type != record.type) {
+        return Fail(what, "type property " + std::to_string(o.type) + " does not match its tile " +
+                              std::to_string(tile) + " (type " + std::to_string(record.type) + ")");
+    }
+    if (record.type == kind.marker) {
+        return Fail(what, "type " + std::to_string(record.type) +
+                              " would end the kind's section of the map file");
+    }
+    return true;
+}
+
+bool ReadObjects(const std::vector<TiledObject>& objects, const Kind& kind,
+                 const TiledTileset& sheet, std::vector<MapObject>& records, std::string& reason) {
+    records.clear();
+    for (const TiledObject& o : objects) {
+        MapObject record{};
+        std::string what;
+        if (!ReadObject(o, kind, sheet, record, what)) {
+            return Fail(reason, ObjectPlace(kind.layer, o.id) + ": " + what);
+        }
+        records.push_back(record);
+    }
+    return true;
+}
+
+const char* const TooLarge = "the file is larger than 64 MiB";
+
+// Reads what fd holds up to its end; a file that grows past the limit while
+// it is read is refused too.
+bool ReadAll(int fd, std::size_t expected, std::string& bytes, std::string& reason) {
+    bytes.reserve(expected);
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Fail(reason, std::strerror(errno));
+        if (got == 0) return true;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (bytes.size() > MaxTiledFileSize) return Fail(reason, TooLarge);
+    }
+}
+
+// Reads the whole of a regular file of at most MaxTiledFileSize bytes; a
+// directory, a FIFO or a device is refused before anything is read.
+bool ReadSmallFile(const std::string& path, std::string& bytes, std::string& reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail(reason, std::strerror(errno));
+    struct stat info;
+    bool ok = false;
+    if (fstat(fd, &info) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        reason = "not a regular file";
+    else if (static_cast<std::uint64_t>(info.st_size) > MaxTiledFileSize)
+        reason = TooLarge;
+    else
+        ok = ReadAll(fd, static_cast<std::size_t>(info.st_size), bytes, reason);
+    close(fd);
+    return ok;
+}
+}  // namespace
+
+void LayerPicker::offerTileLayer(int index, const std::string& name) {
+    if (first < 0) first = index;
+    if (named < 0 && name == TerrainLayerName) named = index;
+}
+
+void LayerPicker::offerObjectLayer(int index, const std::string& name) {
+    if (objectsA < 0 && name == ObjectsALayerName) objectsA = index;
+    if (objectsB < 0 && name == ObjectsBLayerName) objectsB = index;
+}
+
+std::string LayerPlace(const std::string& name) { return "layer \"" + name + "\""; }
+
+std::string ObjectPlace(const std::string& layer, std::int64_t id) {
+    return LayerPlace(layer) + ", object " + std::to_string(id);
+}
+
+bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
+                 std::string& reason) {
+    TiledDocument d;
+    const bool read =
+        format == TiledFormat::Tmx ? ReadTmx(bytes, d, reason) : ReadTmj(bytes, d, reason);
+    return read && CheckMap(d, reason) && CheckSheet(d, reason) && ReadTerrain(d, map, reason) &&
+           ReadObjects(d.objectsA, {ObjectsALayerName, 'A', FirstTileOfKindA, EndOfKindA}, d.sheet,
+                       map.objectsA, reason) &&
+           ReadObjects(d.objectsB, {ObjectsBLayerName, 'B', FirstTileOfKindB, EndOfKindB}, d.sheet,
+                       map.objectsB, reason);
+}
+
+bool ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map,
+                     std::string& reason) {
+    std::string bytes;
+    return ReadSmallFile(path, bytes, reason) && ImportTiled(bytes, format, map, reason);
+}

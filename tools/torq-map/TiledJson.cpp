@@ -1,0 +1,246 @@
+// The TMJ reader: Tiled's JSON map format, through nlohmann-json.
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "map/MapManager.h"
+#include "tools/torq-map/TiledDocument.h"
+#include "tools/torq-map/TiledMap.h"
+
+namespace {
+using Json = nlohmann::json;
+
+const Json* Member(const Json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+// Absent or not text reads as empty text.
+std::string Text(const Json& object, const char* key) {
+    const Json* member = Member(object, key);
+    return member && member->is_string() ? member->get<std::string>() : std::string();
+}
+
+// The members of one JSON object, named in messages by where it is.
+class Fields {
+public:
+    Fields(const Json& object, std::string where, std::string& reason)
+        : object(object), where(std::move(where)), reason(reason) {}
+
+    bool integer(const char* key, std::int64_t& value, bool required = true) const {
+        const Json* member = Member(object, key);
+        if (!member) return required ? fail(std::string("no ") + key) : true;
+        if (member->is_number_integer() &&
+            (!member->is_number_unsigned() || member->get<std::uint64_t>() <= INT64_MAX)) {
+            value = member->get<std::int64_t>();
+            return true;
+        }
+        return fail(std::string(key) + " is not a whole number");
+    }
+
+    bool number(const char* key, double& value) const {
+        const Json* member = Member(object, key);
+        if (!member) return true;
+        if (member->is_number() && std::isfinite(member->get<double>())) {
+            value = member->get<double>();
+            return true;
+        }
+        return fail(std::string(key) + " is not a number");
+    }
+
+    bool fail(const std::string& what) const {
+        reason = where + ": " + what;
+        return false;
+    }
+
+private:
+    const Json& object;
+    std::string where;
+    std::string& reason;
+};
+
+// Every tile and object layer, groups walked into, in file order; without
+// recursion, since a hostile file can nest groups very deeply.
+std::vector<const Json*> Layers(const Json& root) {
+    std::vector<const Json*> layers;
+    std::vector<std::pair<const Json*, std::size_t>> open;
+    if (const Json* top = Member(root, "layers"); top && top->is_array()) open.emplace_back(top, 0);
+    while (!open.empty()) {
+        const Json& list = *open.back().first;
+        const std::size_t i = open.back().second++;
+        if (i == list.size()) {
+            open.pop_back();
+            continue;
+        }
+        const Json& layer = list[i];
+        const std::string type = Text(layer, "type");
+        if (type == "group") {
+            const Json* inner = Member(layer, "layers");
+            if (inner && inner->is_array()) open.emplace_back(inner, 0);
+        } else if (type == "tilelayer" || type == "objectgroup") {
+            layers.push_back(&layer);
+        }
+    }
+    return layers;
+}
+
+bool ReadMapFields(const Json& root, TiledDocument& document, std::string& reason) {
+    const Fields fields(root, "map", reason);
+    document.orientation = Text(root, "orientation");
+    const Json* infinite = Member(root, "infinite");
+    if (infinite && !infinite->is_boolean()) return fields.fail("infinite is not true or false");
+    document.infinite = infinite && infinite->get<bool>();
+    return fields.integer("width", document.width) && fields.integer("height", document.height) &&
+           fields.integer("tilewidth", document.tileWidth) &&
+           fields.integer("tileheight", document.tileHeight);
+}
+
+bool ReadSheet(const Json& tileset, TiledTileset& sheet, std::string& reason) {
+    sheet.name = Text(tileset, "name");
+    sheet.source = Text(tileset, "source");
+    const Fields fields(tileset, "tileset \"" + sheet.name + "\"", reason);
+    if (!fields.integer("firstgid", sheet.firstGid)) return false;
+    if (!sheet.source.empty()) return true;
+    return fields.integer("tilewidth", sheet.tileWidth) &&
+           fields.integer("tileheight", sheet.tileHeight) &&
+           fields.integer("columns", sheet.columns) && fields.integer("tilecount", sheet.tileCount);
+}
+
+// No more ids are taken than a map of ours has cells: the count is wrong then
+// anyway, and a huge array must not be copied.
+bool ReadIdArray(const Json& array, const Fields& fields, TiledLayerData& data) {
+    const std::size_t cells = std::size_t{1} * MapSize * MapSize;
+    if (array.size() > cells) {
+        return fields.fail(std::to_string(array.size()) + " tile ids, more than a map's " +
+                           std::to_string(cells) + " cells");
+    }
+    data.isArray = true;
+    for (const Json& id : array) {
+        if (!id.is_number_unsigned() || id.get<std::uint64_t>() > 0xFFFFFFFFu) {
+            const std::size_t i = data.ids.size();
+            // Only a plain value is shown: printing a deeply nested one would recurse.
+            const std::string shown = id.is_primitive()
+                                          ? id.dump(-1, ' ', true, Json::error_handler_t::replace)
+                                          : std::string("an ") + id.type_name();
+            return fields.fail("cell " + std::to_string(i % MapSize) + ", " +
+                               std::to_string(i / MapSize) + ": " + shown.substr(0, 24) +
+                               " is not a tile id");
+        }
+        data.ids.push_back(static_cast<std::uint32_t>(id.get<std::uint64_t>()));
+    }
+    return true;
+}
+
+bool ReadTileLayer(const Json& layer, TiledTileLayer& terrain, std::string& reason) {
+    terrain.name = Text(layer, "name");
+    const Fields fields(layer, LayerPlace(terrain.name), reason);
+    if (!fields.integer("width", terrain.width) || !fields.integer("height", terrain.height)) {
+        return false;
+    }
+    const Json* data = Member(layer, "data");
+    if (!data) return fields.fail("no data");
+    terrain.data.compression = Text(layer, "compression");
+    if (data->is_array()) return ReadIdArray(*data, fields, terrain.data);
+    if (!data->is_string()) return fields.fail("data is neither an array nor text");
+    terrain.data.encoding = Text(layer, "encoding");
+    if (terrain.data.encoding.empty()) return fields.fail("text data without an encoding");
+    terrain.data.text = data->get<std::string>();
+    return true;
+}
+
+bool ReadTypeProperty(const Json& object, const Fields& fields, TiledObject& o) {
+    const Json* properties = Member(object, "properties");
+    if (!properties) return true;
+    if (!properties->is_array()) return fields.fail("properties is not a list");
+    for (const Json& property : *properties) {
+        if (Text(property, "name") != TypePropertyName) continue;
+        const Json* value = Member(property, "value");
+        const bool isInt = Text(property, "type") == "int" && value && value->is_number_integer();
+        o.typeProperty = isInt ? TypeProperty::Int : TypeProperty::NotInt;
+        if (isInt && value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX) {
+            return fields.fail("the type property is out of range");
+        }
+        if (isInt) o.type = value->get<std::int64_t>();
+        return true;
+    }
+    return true;
+}
+
+bool ReadObject(const Json& object, const std::string& layerName, TiledObject& o,
+                std::string& reason) {
+    if (!Fields(object, LayerPlace(layerName), reason).integer("id", o.id)) return false;
+    const Fields fields(object, ObjectPlace(layerName, o.id), reason);
+    if (const Json* gid = Member(object, "gid")) {
+        if (!gid->is_number_unsigned() || gid->get<std::uint64_t>() > 0xFFFFFFFFu) {
+            return fields.fail("gid is not a tile id");
+        }
+        o.hasGid = true;
+        o.gid = static_cast<std::uint32_t>(gid->get<std::uint64_t>());
+    }
+    return fields.number("x", o.x) && fields.number("y", o.y) && fields.number("width", o.width) &&
+           fields.number("height", o.height) && fields.number("rotation", o.rotation) &&
+           ReadTypeProperty(object, fields, o);
+}
+
+bool ReadObjects(const Json& layer, std::vector<TiledObject>& objects, std::string& reason) {
+    const std::string name = Text(layer, "name");
+    const Json* list = Member(layer, "objects");
+    if (!list) return true;
+    if (!list->is_array())
+        return Fields(layer, LayerPlace(name), reason).fail("objects is not a list");
+    for (const Json& object : *list) {
+        TiledObject o;
+        if (!ReadObject(object, name, o, reason)) return false;
+        objects.push_back(o);
+    }
+    return true;
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " tag.
+std::string ParseMessage(const std::string& what) {
+    const std::size_t tag = what.find("] ");
+    return tag == std::string::npos ? what : what.substr(tag + 2);
+}
+}  // namespace
+
+bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& reason) {
+    Json root;
+    try {
+        root = Json::parse(bytes);
+    } catch (const Json::parse_error& error) {
+        reason = "not JSON or cut short: " + ParseMessage(error.what());
+        return false;
+    } catch (const Json::exception& error) {
+        // Good JSON that nlohmann cannot hold, such as a number beyond a double.
+        reason = "JSON that cannot be read: " + ParseMessage(error.what());
+        return false;
+    }
+    if (!root.is_object() || Text(root, "type") != "map") {
+        reason = "not a Tiled map: no \"type\": \"map\" at the top";
+        return false;
+    }
+    if (!ReadMapFields(root, document, reason)) return false;
+    const Json* tilesets = Member(root, "tilesets");
+    if (tilesets && tilesets->is_array() && !tilesets->empty()) {
+        document.hasSheet = true;
+        if (!ReadSheet(tilesets->front(), document.sheet, reason)) return false;
+    }
+    const std::vector<const Json*> layers = Layers(root);
+    LayerPicker picker;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const std::string name = Text(*layers[i], "name");
+        if (Text(*layers[i], "type") == "tilelayer")
+            picker.offerTileLayer(static_cast<int>(i), name);
+        else
+            picker.offerObjectLayer(static_cast<int>(i), name);
+    }
+    if (picker.terrain() >= 0) {
+        document.hasTerrain = true;
+        if (!ReadTileLayer(*layers[picker.terrain()], document.terrain, reason)) return false;
+    }
+    return (picker.objectsA < 0 ||
+            ReadObjects(*layers[picker.objectsA], document.objectsA, reason)) &&
+           (picker.objectsB < 0 ||
+            ReadObjects(*layers[picker.objectsB], document.objectsB, reason));
+}
