@@ -190,3 +190,41 @@ TEST_F(LoadImage16Test, ConvertsToA16BitScreenAndKeysItsMagenta) {
     SDL_FreeSurface(image);
 }
 }  // namespace
+
+// Copying straight from the file gives LoadImage's pixels, clipped to the
+// target; a form it does not read itself is left to SDL, with nothing drawn.
+TEST_F(LoadImageTest, CopiedRectsAreLoadedPixelsForTheFormsReadDirectly) {
+    const std::string seedFolder = std::string(TORQ_SOURCE_DIR) + "/fuzz/corpus/fuzz_image";
+    const std::uint32_t sentinel = 0x123456;
+    int copied = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seedFolder)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        SDL_Surface* target =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 4, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0x12, 0x34, 0x56));
+        const bool direct = (name.rfind("bits24", 0) == 0 || name.rfind("bits32_", 0) == 0 ||
+                             name == "core_header_bits24.bmp") &&
+                            name.find("fields") == std::string::npos;
+        ASSERT_EQ(CopyBmpRects(entry.path().string(), {{-2, 1, 30, 30}}, target), direct);
+        std::string reason;
+        SDL_Surface* loaded = LoadConvertedBmp(entry.path().string(), reason);
+        ASSERT_NE(loaded, nullptr) << reason;
+        for (int y = 0; y < target->h; ++y) {
+            for (int x = 0; x < target->w; ++x) {
+                const bool inRect = direct && y >= 1;
+                EXPECT_EQ(::PixelAt(target, x, y), inRect ? ::PixelAt(loaded, x, y) : sentinel)
+                    << "at " << x << ", " << y;
+            }
+        }
+        SDL_FreeSurface(loaded);
+        SDL_FreeSurface(target);
+        copied += direct;
+    }
+    EXPECT_EQ(copied, 5) << "24 and 32 bits, both row orders, and the OS/2 header";
+
+    SDL_Surface* wrongOrder =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 4, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    EXPECT_FALSE(CopyBmpRects(seedFolder + "/bits24_bottom_up.bmp", {{0, 0, 6, 4}}, wrongOrder));
+    SDL_FreeSurface(wrongOrder);
+}

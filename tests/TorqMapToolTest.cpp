@@ -24,6 +24,7 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/TestScreen.h"
+#include "video/DrawTile.h"
 #include "video/LoadImage.h"
 #include "video/Sheets.h"
 
@@ -271,6 +272,67 @@ TEST_F(TorqMapRenderTest, PngAndBmpEqualTheMapAreaOfTheComposedFrame) {
     run = RunTool({"render", "--scale", "3", "test-map", "big.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectSame(ReadPng("big.png"), composed, 3);
+}
+
+// A BMP of width x height pixels of 24 or 32 bits, each pixel's colour
+// telling its place, stored bottom-up or top-down.
+std::string PatternBmp(int width, int height, int bits, bool topDown) {
+    const auto le32 = [](std::uint32_t value) {
+        return std::string{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    };
+    const std::uint32_t row = (std::uint32_t(width) * bits / 8 + 3) / 4 * 4;
+    std::string bytes = "BM" + le32(54 + row * height) + le32(0) + le32(54) + le32(40) +
+                        le32(width) + le32(topDown ? -height : height) + '\x01' + '\0' +
+                        char(bits) + '\0' + le32(0) + le32(row * height) + le32(2835) + le32(2835) +
+                        le32(0) + le32(0);
+    for (int stored = 0; stored < height; ++stored) {
+        const int y = topDown ? stored : height - 1 - stored;
+        std::string line;
+        for (int x = 0; x < width; ++x) {
+            line += {char(x + y), char(3 * y), char(5 * x)};  // B, G, R
+            if (bits == 32) line += '\0';
+        }
+        bytes += line + std::string(row - line.size(), '\0');
+    }
+    return bytes;
+}
+
+// The background as a designer may have saved it: the tool reads the part
+// that shows straight from the file where it can, and through SDL where not.
+TEST_F(TorqMapRenderTest, EveryFormOfTheBackgroundGivesTheComposedFrame) {
+    // A tile with keyed pixels, so that the background shows between its own.
+    int partlyKeyed = 0;
+    while (TileIsOpaque(partlyKeyed)) ++partlyKeyed;
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    ASSERT_TRUE(LoadMapFile("test-map", *map, reason)) << reason;
+    for (int x = 20; x < 30; ++x) map->tiles[x][5] = partlyKeyed;
+    std::ofstream out("test-map", std::ios::binary | std::ios::trunc);
+    WriteMapFile(out, *map);
+    out.close();
+    mapManager->replaceMap(*map);
+
+    const struct {
+        const char* form;
+        std::string bytes;
+    } forms[] = {
+        {"24 bits, bottom-up", PatternBmp(800, 600, 24, false)},
+        {"24 bits, top-down", PatternBmp(800, 600, 24, true)},
+        {"32 bits, bottom-up", PatternBmp(800, 600, 32, false)},
+        {"32 bits, top-down", PatternBmp(801, 521, 32, true)},
+        {"smaller than the map area, so partly black", PatternBmp(300, 200, 24, false)},
+    };
+    for (const auto& background : forms) {
+        SCOPED_TRACE(background.form);
+        WriteBytes("images/background.bmp", background.bytes);
+        SDL_FreeSurface(backgroundImage);
+        backgroundImage = LoadImage("images\\background.bmp", false);
+        const Picture composed = ComposedMapArea();
+        ASSERT_NE(composed.at(0, 0), 0u) << "the background shows where no tile is";
+        const ToolRun run = RunTool({"render", "test-map", "map.png"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExpectSame(ReadPng("map.png"), composed);
+    }
 }
 
 TEST_F(TorqMapRenderTest, NoObjectsDrawsBackgroundAndTerrainOnly) {

@@ -1,6 +1,10 @@
 #include "video/LoadImage.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
@@ -181,6 +186,46 @@ bool SameFormat(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
     return !a.palette && !b.palette && a.BitsPerPixel == b.BitsPerPixel && a.Rmask == b.Rmask &&
            a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask;
 }
+
+// A read-only mapping of a whole regular file: the pages read are only those
+// touched. Empty when it cannot be made.
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat status;
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            void* mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ,
+                                MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                data_ = static_cast<const unsigned char*>(mapped);
+                size_ = static_cast<std::size_t>(status.st_size);
+            }
+        }
+        close(fd);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() {
+        if (data_) munmap(const_cast<unsigned char*>(data_), size_);
+    }
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Pixels of bytes R, G, B in memory.
+bool HoldsRgbBytes(const SDL_Surface* surface) {
+    const SDL_PixelFormat& format = *surface->format;
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    return format.BytesPerPixel == 3 && !format.palette && !format.Amask &&
+           format.Rmask == (little ? 0x0000FFu : 0xFF0000u) && format.Gmask == 0x00FF00u &&
+           format.Bmask == (little ? 0xFF0000u : 0x0000FFu) && !SDL_MUSTLOCK(surface);
+}
 }  // namespace
 
 bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
@@ -238,4 +283,42 @@ SDL_Surface* LoadImage(const char* path, bool magentaKey) {
         SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
     }
     return image;
+}
+
+bool CopyBmpRects(const std::string& nativePath, const std::vector<SDL_Rect>& rects,
+                  SDL_Surface* target) {
+    if (!HoldsRgbBytes(target)) return false;
+    const MappedFile file(nativePath);
+    BmpHeader header;
+    std::string reason;
+    const std::size_t got = std::min(file.size(), FileHeaderSize + InfoHeaderSize);
+    if (!file.data() || !ParseHeader(file.data(), got, file.size(), header, reason) ||
+        !CheckImageShape(header, file.size(), reason) || header.compression != Uncompressed ||
+        (header.bitsPerPixel != 24 && header.bitsPerPixel != 32)) {
+        return false;
+    }
+    const std::int64_t rows = header.height < 0 ? -header.height : header.height;
+    if (header.width < target->w || rows < target->h) return false;
+    const std::int64_t rowBytes = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+    const int fromBytes = static_cast<int>(header.bitsPerPixel / 8);
+    for (const SDL_Rect& rect : rects) {
+        const int left = std::max<int>(rect.x, 0),
+                  right = std::min<int>(rect.x + rect.w, target->w);
+        const int top = std::max<int>(rect.y, 0),
+                  bottom = std::min<int>(rect.y + rect.h, target->h);
+        for (int y = top; y < bottom; ++y) {
+            // Rows are stored bottom-up unless the height is negative.
+            const std::int64_t row = header.height < 0 ? y : rows - 1 - y;
+            const unsigned char* from =
+                file.data() + header.pixelOffset + row * rowBytes + std::int64_t{fromBytes} * left;
+            Uint8* to = static_cast<Uint8*>(target->pixels) + y * target->pitch + 3 * left;
+            // Bytes B, G, R, and a fourth for 32 bits that the target has no room for.
+            for (int x = left; x < right; ++x, from += fromBytes, to += 3) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+            }
+        }
+    }
+    return true;
 }

@@ -32,29 +32,28 @@ bool WriteImageFile(const std::string& path, std::string& reason,
     return ok;
 }
 
-bool PngToFile(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb,
-               std::string& reason) {
+bool PngToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGB;
     // Faster compression; the pixels are the same, and the file is no larger here.
     image.flags = PNG_IMAGE_FLAG_FAST;
-    const bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 3 * width, nullptr);
+    const bool written =
+        png_image_write_to_stdio(&image, file, 0, picture.pixels, picture.stride, nullptr);
     if (!written) reason = image.message;
     png_image_free(&image);
     return written;
 }
 
-bool BmpToFile(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgb,
-               std::string& reason) {
+bool BmpToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) {
     // Bytes in memory are R, G, B whatever the machine's byte order.
     const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
     SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
-        const_cast<std::uint8_t*>(rgb.data()), width, height, 24, 3 * width,
-        little ? 0x0000FF : 0xFF0000, 0x00FF00, little ? 0xFF0000 : 0x0000FF, 0);
+        const_cast<std::uint8_t*>(picture.pixels), picture.width, picture.height, 24,
+        picture.stride, little ? 0x0000FF : 0xFF0000, 0x00FF00, little ? 0xFF0000 : 0x0000FF, 0);
     SDL_RWops* out = surface ? SDL_RWFromFP(file, 0) : nullptr;
     const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
     if (!saved) reason = SDL_GetError();
@@ -64,17 +63,15 @@ bool BmpToFile(std::FILE* file, int width, int height, const std::vector<std::ui
 }
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-              std::string& reason) {
+bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason) {
     return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
-        return PngToFile(file, width, height, rgb, why);
+        return PngToFile(file, picture, why);
     });
 }
 
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-              std::string& reason) {
+bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason) {
     return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
-        return BmpToFile(file, width, height, rgb, why);
+        return BmpToFile(file, picture, why);
     });
 }
 

@@ -1,17 +1,22 @@
-// The image files of the tools: an RGB picture (rows top to bottom, 3 bytes
-// per pixel) written as a PNG file through libpng or as a BMP file through
-// SDL, with no partial file left behind on failure; and the editor's images
-// found and measured.
+// The image files of the tools: a picture written as a PNG file through
+// libpng or as a BMP file through SDL, with no partial file left behind on
+// failure; and the editor's images found and measured.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-              std::string& reason);
-bool WriteBmp(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-              std::string& reason);
+// Rows top to bottom, 3 bytes per pixel (R, G, B), each row stride bytes
+// after the one above it.
+struct RgbPicture {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason);
+bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason);
 
 // dir/name; the name alone for an empty dir.
 std::string ImagePath(const std::string& dir, const char* name);

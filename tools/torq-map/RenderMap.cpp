@@ -1,8 +1,13 @@
 #include "tools/torq-map/RenderMap.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <vector>
 
 #include "app/Managers.h"
 #include "engine/Registry.h"
@@ -10,7 +15,8 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
-#include "tools/torq-map/ImageFiles.h"
+#include "platform/NativePath.h"
+#include "video/DrawTile.h"
 #include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
@@ -20,94 +26,127 @@ namespace {
 // The top-left of the editor's screen as far as the map reaches: the
 // background lies under the map exactly as it does there.
 const int TargetSide = MapOrigin + RenderedSize;
-// Pixels 0x00RRGGBB, read out with shifts alone.
-const Uint32 RedMask = 0xFF0000, GreenMask = 0xFF00, BlueMask = 0xFF;
+const int PixelBytes = 3;
+// Bytes R, G, B in memory, as the image files take them, so that the drawn
+// surface is written out as it is. The tiles are converted to it as they load.
+const bool Little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+const Uint32 RedMask = Little ? 0x0000FF : 0xFF0000;
+const Uint32 GreenMask = 0x00FF00;
+const Uint32 BlueMask = Little ? 0xFF0000 : 0x0000FF;
 
-// The surface that the editor's drawing reaches as its screen, and the
-// images it draws from, for the length of one render. No video is started:
-// surfaces and blits need none, and no window is ever opened.
-class HeadlessEditor {
-public:
-    ~HeadlessEditor() {
-        SDL_Surface* target = videoManager ? videoManager->screen : nullptr;
-        DestroyManagers();
-        if (target) SDL_FreeSurface(target);
-        if (tileSheet) SDL_FreeSurface(tileSheet);
-        if (backgroundImage) SDL_FreeSurface(backgroundImage);
-        tileSheet = nullptr;
-        backgroundImage = nullptr;
-    }
+void FreeImages() {
+    if (tileSheet) SDL_FreeSurface(tileSheet);
+    if (backgroundImage) SDL_FreeSurface(backgroundImage);
+    tileSheet = nullptr;
+    backgroundImage = nullptr;
+}
 
-    bool open(const std::string& imagesDir, std::string& reason) {
-        videoManager = new VideoManager;
-        videoManager->screen = SDL_CreateRGBSurface(SDL_SWSURFACE, TargetSide, TargetSide, 32,
-                                                    RedMask, GreenMask, BlueMask, 0);
-        if (!videoManager->screen) {
-            return fail(reason, std::string("no surface to draw on: ") + SDL_GetError());
+// The cells of the map that their tile does not cover whole, where the
+// background shows through. Read before the sheet is run-length encoded, when
+// looking at its pixels costs nothing.
+std::vector<SDL_Rect> SeeThroughCells(const MapContents& map) {
+    std::map<std::int32_t, bool> opaque;  // each tile's pixels are looked at once
+    std::vector<SDL_Rect> cells;
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            const std::int32_t tile = map.tiles[x][y];
+            const auto known = opaque.try_emplace(tile, false);
+            if (known.second) known.first->second = TileIsOpaque(tile);
+            if (known.first->second) continue;
+            cells.push_back({static_cast<Sint16>(MapOrigin + CellPixels * x),
+                             static_cast<Sint16>(MapOrigin + CellPixels * y), CellPixels,
+                             CellPixels});
         }
-        try {
-            tileSheet = LoadImage(ImagePath(imagesDir, "tiles.bmp").c_str(), true);
-            backgroundImage = LoadImage(ImagePath(imagesDir, "background.bmp").c_str(), false);
-        } catch (const StartupFailure& failure) {
-            return fail(reason, failure.what());
-        }
-        mapManager = new MapManager;
-        mapManager->init("engine.cfg");
-        return true;
     }
+    return cells;
+}
 
-    // The editor's first layers: black, the background, then the map.
-    void draw(const MapContents& map, bool objects) {
-        mapManager->replaceMap(map);
-        if (!objects) {
-            objectListA.clear();
-            objectListB.clear();
-        }
-        SDL_Surface* screen = videoManager->screen;
-        SDL_FillRect(screen, nullptr, 0);
-        SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
-        mapManager->draw();
-    }
+// The background as the editor shows it, black and then the image, as far as
+// the map's tiles let it show: only there is it read, where it can be.
+void DrawBackground(const MapContents& map, const std::string& path, SDL_Surface* screen) {
+    if (CopyBmpRects(NativePath(path), SeeThroughCells(map), screen)) return;
+    backgroundImage = LoadImage(path.c_str(), false);
+    SDL_FillRect(screen, nullptr, 0);
+    SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
+}
 
-private:
-    static bool fail(std::string& reason, const std::string& why) {
-        reason = why;
+// The editor's first layers: black, the background, then the map. No video
+// is started: surfaces and blits need none, and no window is ever opened.
+bool DrawEditorLayers(const MapContents& map, const RenderOptions& options, std::string& reason) {
+    try {
+        tileSheet = LoadImage(ImagePath(options.imagesDir, "tiles.bmp").c_str(), true);
+        DrawBackground(map, ImagePath(options.imagesDir, "background.bmp"), videoManager->screen);
+    } catch (const StartupFailure& failure) {
+        reason = failure.what();
         return false;
     }
-};
-
-// The map area of the screen, each pixel repeated scale times both ways.
-void CopyMapArea(int scale, std::vector<std::uint8_t>& rgb) {
-    SDL_Surface* screen = videoManager->screen;
-    const std::size_t rowBytes = std::size_t{3} * RenderedSize * scale;
-    rgb.assign(rowBytes * RenderedSize * scale, 0);
-    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
-    for (int y = 0; y < RenderedSize; ++y) {
-        const auto* source =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) +
-                                            (MapOrigin + y) * screen->pitch) +
-            MapOrigin;
-        std::uint8_t* row = &rgb[rowBytes * y * scale];
-        for (int x = 0; x < RenderedSize; ++x) {
-            const Uint32 pixel = source[x];
-            for (int i = 0; i < scale; ++i) {
-                std::uint8_t* p = row + 3 * (std::size_t{1} * x * scale + i);
-                p[0] = static_cast<std::uint8_t>(pixel >> 16);
-                p[1] = static_cast<std::uint8_t>(pixel >> 8);
-                p[2] = static_cast<std::uint8_t>(pixel);
-            }
-        }
-        for (int i = 1; i < scale; ++i) std::copy(row, row + rowBytes, row + rowBytes * i);
+    // Run-length keyed blits: a render draws every cell once.
+    SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY | SDL_RLEACCEL, tileSheet->format->colorkey);
+    mapManager = new MapManager;
+    mapManager->init("engine.cfg");
+    mapManager->replaceMap(map);
+    if (!options.objects) {
+        objectListA.clear();
+        objectListB.clear();
     }
-    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    mapManager->draw();
+    return true;
+}
+
+// Each pixel of from repeated scale times both ways into to.
+RgbPicture Enlarge(const RgbPicture& from, int scale, std::vector<std::uint8_t>& to) {
+    const RgbPicture large{nullptr, from.width * scale, from.height * scale,
+                           PixelBytes * from.width * scale};
+    to.resize(std::size_t{1} * large.stride * large.height);
+    for (int y = 0; y < from.height; ++y) {
+        const std::uint8_t* source = from.pixels + std::size_t{1} * y * from.stride;
+        std::uint8_t* row = to.data() + std::size_t{1} * y * scale * large.stride;
+        std::uint8_t* out = row;
+        for (int x = 0; x < from.width; ++x, source += PixelBytes) {
+            for (int i = 0; i < scale; ++i, out += PixelBytes) std::copy_n(source, PixelBytes, out);
+        }
+        for (int i = 1; i < scale; ++i) std::copy_n(row, large.stride, row + i * large.stride);
+    }
+    return {to.data(), large.width, large.height, large.stride};
 }
 }  // namespace
 
-bool RenderMap(const MapContents& map, const RenderOptions& options, std::vector<std::uint8_t>& rgb,
-               std::string& reason) {
-    HeadlessEditor editor;
-    if (!editor.open(options.imagesDir, reason)) return false;
-    editor.draw(map, options.objects);
-    CopyMapArea(options.scale, rgb);
+void RenderedMap::Unmap::operator()(std::uint8_t* pixels) const { munmap(pixels, bytes); }
+
+RenderedMap::~RenderedMap() {
+    if (target_) SDL_FreeSurface(target_);
+}
+
+bool RenderedMap::draw(const MapContents& map, const RenderOptions& options, std::string& reason) {
+    if (!target_) {
+        const int pitch = PixelBytes * TargetSide;
+        const std::size_t bytes = std::size_t{1} * pitch * TargetSide;
+        // Pages made present in one call cost far less than a fault on each.
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED) {
+            reason = std::string("no memory to draw on: ") + std::strerror(errno);
+            return false;
+        }
+        pixels_ = {static_cast<std::uint8_t*>(pages), Unmap{bytes}};
+        target_ = SDL_CreateRGBSurfaceFrom(pages, TargetSide, TargetSide, 8 * PixelBytes, pitch,
+                                           RedMask, GreenMask, BlueMask, 0);
+        if (!target_) {
+            reason = std::string("no surface to draw on: ") + SDL_GetError();
+            return false;
+        }
+    }
+    // The editor's drawing reaches target_ as its screen, for this draw only.
+    videoManager = new VideoManager;
+    videoManager->screen = target_;
+    const bool drawn = DrawEditorLayers(map, options, reason);
+    videoManager->screen = nullptr;
+    DestroyManagers();
+    FreeImages();
+    if (!drawn) return false;
+    const RgbPicture area{static_cast<const std::uint8_t*>(target_->pixels) +
+                              MapOrigin * target_->pitch + MapOrigin * PixelBytes,
+                          RenderedSize, RenderedSize, target_->pitch};
+    picture_ = options.scale == 1 ? area : Enlarge(area, options.scale, enlarged_);
     return true;
 }

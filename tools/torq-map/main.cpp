@@ -174,15 +174,14 @@ int Render(const std::vector<std::string>& args) {
         std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
         return 1;
     }
-    std::vector<std::uint8_t> rgb;
-    if (!RenderMap(*map, request.options, rgb, reason)) {
+    RenderedMap rendered;
+    if (!rendered.draw(*map, request.options, reason)) {
         std::fprintf(stderr, "torq-map: %s\n", reason.c_str());
         return 1;
     }
-    const int size = RenderedSize * request.options.scale;
-    const bool png = EndsWith(request.out, ".png");
-    const bool written = png ? WritePng(request.out, size, size, rgb, reason)
-                             : WriteBmp(request.out, size, size, rgb, reason);
+    const bool written = EndsWith(request.out, ".png")
+                             ? WritePng(request.out, rendered.picture(), reason)
+                             : WriteBmp(request.out, rendered.picture(), reason);
     if (!written) {
         std::fprintf(stderr, "torq-map: %s: %s\n", request.out.c_str(), reason.c_str());
         return 1;
