@@ -3,7 +3,9 @@
 // and convert it to the screen's format (a 32-bit screen on the dummy video
 // driver), and the image is blitted the way the editor draws. Besides what the
 // sanitizers catch, a refusal must name the file and give a reason, and a
-// loaded image must be in the screen's format.
+// loaded image must be in the screen's format. The same bytes also go through
+// the direct copy that torq-map render uses, which must give the loaded
+// image's pixels and never take a file that the loader refuses.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "engine/StartupFailure.h"
 #include "fuzz/ScratchFolder.h"
 #include "video/LoadImage.h"
+#include "video/PixelValue.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -29,6 +32,27 @@ void Check(bool holds, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "fuzz_image: %s\n", what);
     std::abort();
+}
+
+// The direct copy onto a small target of bytes R, G, B; true when it took the file.
+bool CopiedMatches(SDL_Surface* image, bool& matches) {
+    const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+    SDL_Surface* target =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 24, little ? 0x0000FF : 0xFF0000, 0x00FF00,
+                             little ? 0xFF0000 : 0x0000FF, 0);
+    Check(target != nullptr, "no target surface");
+    const bool copied = CopyBmpRects(imagePath, {{-1, 1, 3, 9}}, target);
+    matches = true;
+    for (int y = 1; copied && image && y < 4; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            Uint8 r, g, b, wantR, wantG, wantB;
+            SDL_GetRGB(PixelValue(target, x, y), target->format, &r, &g, &b);
+            SDL_GetRGB(PixelValue(image, x, y), image->format, &wantR, &wantG, &wantB);
+            matches = matches && r == wantR && g == wantG && b == wantB;
+        }
+    }
+    SDL_FreeSurface(target);
+    return copied;
 }
 
 void UseLoaded(SDL_Surface* image) {
@@ -60,13 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The editor keys the tile sheets and the quit button, not the others.
     const bool magentaKey = size % 2 == 1;
+    SDL_Surface* image = nullptr;
     try {
-        UseLoaded(LoadImage(imagePath.c_str(), magentaKey));
+        image = LoadImage(imagePath.c_str(), magentaKey);
     } catch (const StartupFailure& failure) {
         const std::string prefix = "Could not load " + imagePath + ": ";
         const std::string what = failure.what();
         Check(what.size() > prefix.size() && what.compare(0, prefix.size(), prefix) == 0,
               "a refusal does not name the file and a reason");
     }
+    bool matches = false;
+    const bool copied = CopiedMatches(image, matches);
+    Check(!copied || image, "the direct copy takes a file that the loader refuses");
+    Check(matches, "the direct copy differs from the loaded image");
+    if (image) UseLoaded(image);
     return 0;
 }

@@ -223,6 +223,16 @@ TEST_F(LoadImageTest, CopiedRectsAreLoadedPixelsForTheFormsReadDirectly) {
     }
     EXPECT_EQ(copied, 5) << "24 and 32 bits, both row orders, and the OS/2 header";
 
+    // A header longer than it says, ending where the pixels start: SDL 1.2
+    // takes a 32-bit image's masks from the pixels, so that form is left to it.
+    std::vector<char> masked = ReadBytes(seedFolder + "/bits32_bottom_up.bmp");
+    PutLE32(masked, 14, 44);
+    WriteBytes("masked.bmp", masked);
+    SDL_Surface* target =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 4, 24, 0x0000FF, 0x00FF00, 0xFF0000, 0);
+    EXPECT_FALSE(CopyBmpRects("masked.bmp", {{0, 0, 6, 4}}, target));
+    SDL_FreeSurface(target);
+
     SDL_Surface* wrongOrder =
         SDL_CreateRGBSurface(SDL_SWSURFACE, 6, 4, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     EXPECT_FALSE(CopyBmpRects(seedFolder + "/bits24_bottom_up.bmp", {{0, 0, 6, 4}}, wrongOrder));

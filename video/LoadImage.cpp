@@ -297,6 +297,11 @@ bool CopyBmpRects(const std::string& nativePath, const std::vector<SDL_Rect>& re
         (header.bitsPerPixel != 24 && header.bitsPerPixel != 32)) {
         return false;
     }
+    // SDL 1.2 reads a 32-bit image's channel masks from whatever lies between
+    // the header and the pixels, so only one with nothing there is plain B, G, R.
+    if (header.bitsPerPixel == 32 && header.pixelOffset != FileHeaderSize + header.headerSize) {
+        return false;
+    }
     const std::int64_t rows = header.height < 0 ? -header.height : header.height;
     if (header.width < target->w || rows < target->h) return false;
     const std::int64_t rowBytes = (header.width * header.bitsPerPixel + 31) / 32 * 4;
