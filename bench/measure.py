@@ -9,7 +9,8 @@ Each program runs under an X server of its own (Xvfb, 800 x 600 x 24, no window
 manager). CPU is the on-CPU time of all the program's threads
 (/proc/PID/task/*/schedstat), and of the X server's; memory is the proportional
 set size (PSS) from /proc/PID/smaps_rollup. The first frame is seen in Xvfb's
-framebuffer file.
+framebuffer file; it is taken again in twice as many starts that do nothing
+else, since it moves most with the machine's load.
 
 Run through scripts/measure, which builds what is measured."""
 
@@ -124,15 +125,37 @@ def Drag(server):
     server.xdotool(*args)
 
 
+def FirstFrame(name, server, process, execAt):
+    """Milliseconds from exec until the first frame shows."""
+    while server.topIsBlack():
+        if process.poll() is not None:
+            raise SystemExit("%s ended before its first frame" % name)
+    return (time.clock_gettime_ns(time.CLOCK_MONOTONIC) - execAt) / 1e6
+
+
+def Stop(process, server):
+    if process.poll() is None:
+        process.terminate()
+        process.wait()
+    server.stop()
+
+
+def StartOnly(name, command, cwd, work):
+    """A start and nothing else: the first frame alone, in milliseconds."""
+    server = Server(work)
+    process, execAt = Start(command, cwd, server.display)
+    try:
+        return FirstFrame(name, server, process, execAt)
+    finally:
+        Stop(process, server)
+
+
 def Session(name, command, cwd, work, idleSeconds):
     """One program's round: first frame, memory and CPU at rest, CPU in a drag."""
     server = Server(work)
     process, execAt = Start(command, cwd, server.display)
     try:
-        while server.topIsBlack():
-            if process.poll() is not None:
-                raise SystemExit("%s ended before its first frame" % name)
-        firstFrame = (time.clock_gettime_ns(time.CLOCK_MONOTONIC) - execAt) / 1e6
+        firstFrame = FirstFrame(name, server, process, execAt)
         # The editor opens the sample map with its Load button and lets the
         # status line expire; the floor gets the same clicks.
         server.xdotool("mousemove", *LOAD_BUTTON, "click", 1)
@@ -163,10 +186,7 @@ def Session(name, command, cwd, work, idleSeconds):
                 "idle CPU (% of a core)": idle, "X server idle CPU (%)": xIdle,
                 "drag CPU (% of a core)": dragging, "X server drag CPU (%)": xDragging}
     finally:
-        if process.poll() is None:
-            process.terminate()
-            process.wait()
-        server.stop()
+        Stop(process, server)
 
 
 def RawRgbFromBmp(bmp, raw):
@@ -220,7 +240,7 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--images", help="another images folder")
     parser.add_argument("--rounds", type=int, default=7)
-    parser.add_argument("--idle-seconds", type=float, default=6.0)
+    parser.add_argument("--idle-seconds", type=float, default=12.0)
     args = parser.parse_args()
     for name in ("editor", "map_tool", "floors", "source", "images"):
         if getattr(args, name):
@@ -245,6 +265,11 @@ def main():
             for name, command in programs if r % 2 == 0 else programs[::-1]:
                 results[name].append(Session(name, command, run, work, args.idle_seconds))
             print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
+        # The first frame moves most with the machine's load: twice as many
+        # starts again, with nothing else done in them.
+        for r in range(2 * args.rounds):
+            for name, command in programs if r % 2 == 0 else programs[::-1]:
+                results[name].append({"first frame (ms)": StartOnly(name, command, run, work)})
 
         village = os.path.join(run, "maps", "village")
         bmp, raw = os.path.join(work, "village.bmp"), os.path.join(work, "village.rgb")
@@ -260,19 +285,19 @@ def main():
                 render[name].append(Timed(command, run))
 
         def column(name, key):
-            return [round_[key] for round_ in results[name]]
+            return [round_[key] for round_ in results[name] if key in round_]
 
         rows = []
-        targets = {"first frame (ms)": "1.30", "PSS at rest (MB)": "2.00",
-                   "idle CPU (% of a core)": "1.10", "drag CPU (% of a core)": "2.00",
-                   "X server drag CPU (%)": "2.00"}
-        for key in ["first frame (ms)", "PSS at rest (MB)", "RSS at rest (MB)",
-                    "idle CPU (% of a core)", "X server idle CPU (%)", "drag CPU (% of a core)",
-                    "X server drag CPU (%)"]:
+        targets = {"PSS at rest (MB)": "2.00", "idle CPU (% of a core)": "1.10",
+                   "drag CPU (% of a core)": "2.00", "X server drag CPU (%)": "2.00"}
+        for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
+                    "X server idle CPU (%)", "drag CPU (% of a core)", "X server drag CPU (%)"]:
             rows.append((key, column("torq-editor", key), column("floor", key),
                          targets.get(key, ""), 2))
         Report(rows, args.rounds)
-        print()
+        key = "first frame (ms)"
+        Report([(key, column("torq-editor", key), column("floor", key), "1.30", 2)],
+               3 * args.rounds)
         Report([("render to PNG (ms)", render["program"], render["floor"], "1.15", 1)],
                renderRounds)
         print("\nprogram: torq-editor (torq-map render for the render row); floor: "
