@@ -8,6 +8,7 @@
 
 #include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
+#include "tests/ToolSupport.h"
 #include "video/VideoManager.h"
 #include "video/WindowTitle.h"
 
@@ -158,5 +159,17 @@ TEST_F(VideoModeTest, WindowIsTitledWithTheEditorAndTheMapName) {
     ShowWindowTitle("village", true);
     SDL_WM_GetCaption(&title, &icon);
     EXPECT_STREQ(title, "Torq map editor - village *");
+}
+}  // namespace
+
+namespace {
+// Software mode must not pay for OpenGL: the few GL functions come through
+// SDL once an OpenGL window exists, so the editor links no GL library.
+TEST(EditorProgramTest, LinksNoOpenGLLibrary) {
+    const ProgramRun run = RunProgram("readelf", {"--dynamic", TORQ_EDITOR_PATH});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_NE(run.out.find("libSDL-1.2.so"), std::string::npos) << run.out;
+    for (const char* gl : {"[libGL.", "[libGLU.", "[libGLX.", "[libOpenGL.", "[libGLdispatch."})
+        EXPECT_EQ(run.out.find(gl), std::string::npos) << gl;
 }
 }  // namespace
