@@ -100,13 +100,6 @@ std::unique_ptr<MapContents> SomeMap() {
     return map;
 }
 
-std::string Title() {
-    char* title = nullptr;
-    char* icon = nullptr;
-    SDL_WM_GetCaption(&title, &icon);
-    return title ? title : "";
-}
-
 class StartOnMapTest : public EditorTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
@@ -130,7 +123,7 @@ TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
     }
     EXPECT_EQ(std::memcmp(shown->tiles, expected->tiles, sizeof shown->tiles), 0);
     EXPECT_EQ(objectListA, expected->objectsA);
-    EXPECT_EQ(Title(), "Torq map editor - " + name);
+    EXPECT_EQ(shownTitle(), "Torq map editor - " + name);
     EXPECT_FALSE(mapManager->hasUnsavedChanges());
 
     click(560, 348);  // Save

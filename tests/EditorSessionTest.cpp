@@ -36,15 +36,7 @@ TEST_F(EditorSessionTest, PaintPlaceSaveLoadAndQuit) {
 
     click(544 + 5 * 32 + 8, 8);  // tile 5 from the palette
     click(616, 316);             // brush 4
-    pushMouse(SDL_MOUSEMOTION, Cell(10), Cell(10));
-    pushMouse(SDL_MOUSEBUTTONDOWN, Cell(10), Cell(10), SDL_BUTTON_LEFT);
-    frame();
-    for (int c = 11; c <= 20; ++c) {
-        pushMouse(SDL_MOUSEMOTION, Cell(c), Cell(10));
-        frame();
-    }
-    pushMouse(SDL_MOUSEBUTTONUP, Cell(20), Cell(10), SDL_BUTTON_LEFT);
-    frame();
+    dragAlongRow(10, 10, 20);
     click(552 + 2 * 32, 104);  // object type 2 of kind A
     click(Cell(30), Cell(31));
     click(552 + 32, 168);  // object type 1 of kind B

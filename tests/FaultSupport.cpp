@@ -16,6 +16,7 @@
 #include "map/MapObject.h"
 #include "tests/Internals.h"
 #include "video/BitmapFont.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
 namespace fs = std::filesystem;
@@ -92,6 +93,26 @@ void EditorTest::click(int x, int y) {
     pushMouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);
     pushMouse(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_LEFT);
     frame();
+}
+
+void EditorTest::dragAlongRow(int row, int fromCell, int toCell) {
+    const auto at = [](int cell) { return MapOrigin + CellPixels * cell + CellPixels / 2; };
+    pushMouse(SDL_MOUSEMOTION, at(fromCell), at(row));
+    pushMouse(SDL_MOUSEBUTTONDOWN, at(fromCell), at(row), SDL_BUTTON_LEFT);
+    frame();
+    for (int cell = fromCell + 1; cell <= toCell; ++cell) {
+        pushMouse(SDL_MOUSEMOTION, at(cell), at(row));
+        frame();
+    }
+    pushMouse(SDL_MOUSEBUTTONUP, at(toCell), at(row), SDL_BUTTON_LEFT);
+    frame();
+}
+
+std::string EditorTest::shownTitle() {
+    char* title = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&title, &icon);
+    return title ? title : "";
 }
 
 void EditorTest::frame() {

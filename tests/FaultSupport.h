@@ -32,6 +32,11 @@ protected:
     static bool pushMouse(int type, int x, int y, int button = 0);
     // A left click at (x, y): motion, press, release, handled in one frame.
     void click(int x, int y);
+    // A left-button drag along one row of map cells, from cell fromCell to
+    // toCell, a frame for the press, each cell moved to and the release.
+    static void dragAlongRow(int row, int fromCell, int toCell);
+    // The window's title as SDL holds it.
+    static std::string shownTitle();
     // One frame as the entry runs it, less its 17 ms sleep.
     static void frame();
 };

@@ -38,13 +38,6 @@ std::unique_ptr<MapContents> MapNow() {
     return map;
 }
 
-std::string Title() {
-    char* title = nullptr;
-    char* icon = nullptr;
-    SDL_WM_GetCaption(&title, &icon);
-    return title ? title : "";
-}
-
 // The map in maps/village before the session: a diagonal and an object of each kind.
 void WriteVillage() {
     auto map = std::make_unique<MapContents>();
@@ -89,15 +82,7 @@ protected:
     void drag() {
         click(SwatchX(7), SwatchY(7, 0));
         click(BrushX(3), 316);
-        pushMouse(SDL_MOUSEMOTION, CellX(5), CellX(20));
-        pushMouse(SDL_MOUSEBUTTONDOWN, CellX(5), CellX(20), SDL_BUTTON_LEFT);
-        frame();
-        for (int c = 6; c <= 40; ++c) {
-            pushMouse(SDL_MOUSEMOTION, CellX(c), CellX(20));
-            frame();
-        }
-        pushMouse(SDL_MOUSEBUTTONUP, CellX(40), CellX(20), SDL_BUTTON_LEFT);
-        frame();
+        dragAlongRow(20, 5, 40);
     }
     void place(int paletteTop, int type, int cx, int cy) {
         click(SwatchX(type), SwatchY(type, paletteTop));
@@ -172,7 +157,7 @@ TEST_P(HistorySequenceTest, LeavesTheMapTheMarkAndTheMessage) {
     ASSERT_LT(s.sameAsAfter, s.actions.size());
     EXPECT_TRUE(SameMap(*after.back(), *after[s.sameAsAfter]));
     EXPECT_EQ(mapManager->hasUnsavedChanges(), s.unsaved);
-    EXPECT_EQ(Title(), std::string("Torq map editor - village") + (s.unsaved ? " *" : ""));
+    EXPECT_EQ(shownTitle(), std::string("Torq map editor - village") + (s.unsaved ? " *" : ""));
     EXPECT_EQ(CurrentStatus(), s.status);
 }
 
@@ -334,7 +319,7 @@ class WithoutExtrasTest : public HistoryTest, public ::testing::WithParamInterfa
 
 TEST_P(WithoutExtrasTest, TheKeysDoNothingButTheTitleMarksTheChange) {
     start(std::string(PlainConfig) + GetParam());
-    EXPECT_EQ(Title(), "Torq map editor - village");
+    EXPECT_EQ(shownTitle(), "Torq map editor - village");
     paint(5, 1, 3, 3);
     const auto painted = MapNow();
     std::filesystem::remove("maps/village");
@@ -345,7 +330,7 @@ TEST_P(WithoutExtrasTest, TheKeysDoNothingButTheTitleMarksTheChange) {
     EXPECT_TRUE(SameMap(*MapNow(), *painted));
     EXPECT_TRUE(EntriesIn("maps").empty());
     EXPECT_EQ(CurrentStatus(), "");
-    EXPECT_EQ(Title(), "Torq map editor - village *");
+    EXPECT_EQ(shownTitle(), "Torq map editor - village *");
     EXPECT_EQ(history.bytes(), 0u);
 }
 

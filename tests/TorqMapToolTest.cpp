@@ -3,16 +3,12 @@
 // PNG and BMP outputs read back, and wrong arguments.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +19,9 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
+#include "tests/ToolSupport.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"
 #include "video/Sheets.h"
@@ -34,37 +32,7 @@ namespace {
 const std::string SampleMap = TORQ_SOURCE_DIR "/sample-maps/village";
 const std::string ExampleMap = TORQ_SOURCE_DIR "/tests/data/maps/example";
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::string ShellQuoted(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs torq-map in the working directory with its outputs captured.
-ToolRun RunTool(const std::vector<std::string>& args) {
-    std::string command = ShellQuoted(TORQ_MAP_PATH);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >tool-stdout.txt 2>tool-stderr.txt";
-    const int raw = std::system(command.c_str());
-    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes("tool-stdout.txt"),
-                ReadBytes("tool-stderr.txt")};
-    fs::remove("tool-stdout.txt");
-    fs::remove("tool-stderr.txt");
-    return run;
-}
+ProgramRun RunTool(const std::vector<std::string>& args) { return RunProgram(TORQ_MAP_PATH, args); }
 
 // An image as 0xRRGGBB values, rows top to bottom.
 struct Picture {
@@ -91,30 +59,10 @@ Picture ReadBmp(const std::string& path) {
 }
 
 Picture ReadPng(const std::string& path) {
-    Picture picture;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        ADD_FAILURE() << path << ": " << image.message;
-        return picture;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        ADD_FAILURE() << path << ": " << image.message;
-        return picture;
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        picture.pixels.push_back(std::uint32_t(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    }
+    const RgbaImage image = ReadPngRgba(path);
+    Picture picture{image.width, image.height, {}};
+    for (std::uint32_t pixel : image.pixels) picture.pixels.push_back(pixel & 0xFFFFFF);
     return picture;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The tool's captured outputs land in a temporary working directory.
@@ -126,7 +74,7 @@ TEST_F(TorqMapTest, CheckReportsEachFileAndFailsWhenOneIsBad) {
     text.replace(text.find("3 10 20"), 7, "3 ten 20");
     WriteBytes(broken, text);
 
-    ToolRun run = RunTool({"check", SampleMap, ExampleMap});
+    ProgramRun run = RunTool({"check", SampleMap, ExampleMap});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, SampleMap + ": ok (46 objects of kind A, 14 of kind B)\n" + ExampleMap +
                            ": ok (1 objects of kind A, 1 of kind B)\n");
@@ -170,7 +118,7 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
     };
     for (const WrongArguments& c : cases) {
         SCOPED_TRACE(c.message);
-        const ToolRun run = RunTool(c.args);
+        const ProgramRun run = RunTool(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
@@ -193,7 +141,7 @@ TEST_F(TorqMapTest, HelpPrintsTheUsageOfEachCommand) {
     };
     for (const Help& help : helps) {
         SCOPED_TRACE(help.args.back());
-        const ToolRun run = RunTool(help.args);
+        const ProgramRun run = RunTool(help.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind(help.start, 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
@@ -260,7 +208,7 @@ TEST_F(TorqMapRenderTest, PngAndBmpEqualTheMapAreaOfTheComposedFrame) {
     EXPECT_EQ(composed.at(80, 320), ::PixelAt(backgroundImage, 88, 328)) << "background shows";
     EXPECT_NE(composed.at(8, 0), ::PixelAt(backgroundImage, 16, 8)) << "terrain is drawn";
 
-    ToolRun run = RunTool({"render", "test-map", "map.png"});
+    ProgramRun run = RunTool({"render", "test-map", "map.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     ExpectSame(ReadPng("map.png"), composed);
@@ -329,7 +277,7 @@ TEST_F(TorqMapRenderTest, EveryFormOfTheBackgroundGivesTheComposedFrame) {
         backgroundImage = LoadImage("images\\background.bmp", false);
         const Picture composed = ComposedMapArea();
         ASSERT_NE(composed.at(0, 0), 0u) << "the background shows where no tile is";
-        const ToolRun run = RunTool({"render", "test-map", "map.png"});
+        const ProgramRun run = RunTool({"render", "test-map", "map.png"});
         ASSERT_EQ(run.status, 0) << run.err;
         ExpectSame(ReadPng("map.png"), composed);
     }
@@ -342,7 +290,7 @@ TEST_F(TorqMapRenderTest, NoObjectsDrawsBackgroundAndTerrainOnly) {
     const Picture terrain = ComposedMapArea();
     ASSERT_NE(withObjects.pixels, terrain.pixels);
 
-    const ToolRun run = RunTool({"render", "test-map", "terrain.bmp", "--no-objects"});
+    const ProgramRun run = RunTool({"render", "test-map", "terrain.bmp", "--no-objects"});
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectSame(ReadBmp("terrain.bmp"), terrain);
 }
@@ -350,7 +298,7 @@ TEST_F(TorqMapRenderTest, NoObjectsDrawsBackgroundAndTerrainOnly) {
 TEST_F(TorqMapRenderTest, ImagesComeFromTheNamedFolder) {
     const Picture composed = ComposedMapArea();
     fs::rename("images", "art");
-    ToolRun run = RunTool({"render", "test-map", "map.png"});
+    ProgramRun run = RunTool({"render", "test-map", "map.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("torq-map: Could not load images/tiles.bmp: ", 0), 0u) << run.err;
     EXPECT_FALSE(fs::exists("map.png"));
@@ -362,7 +310,7 @@ TEST_F(TorqMapRenderTest, ImagesComeFromTheNamedFolder) {
 
 TEST_F(TorqMapRenderTest, ABadMapOrAnUnwritableOutputFailsNamingTheFile) {
     WriteBytes("short-map", "64\r\n16 16\r\n");
-    ToolRun run = RunTool({"render", "short-map", "map.png"});
+    ProgramRun run = RunTool({"render", "short-map", "map.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "torq-map: short-map: line 3: the file ends in the grid, after 2 of 4096 tiles\n");

@@ -1,6 +1,7 @@
 // torq-map: checks map files, renders them as images, and takes them to and
 // from Tiled, with the editor's own map reader, writer and drawing code, for
 // build steps, web pages, reviews and designers.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -77,6 +78,19 @@ int Help(const char* usage) {
 }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+bool HelpAsked(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+// The map file at path, or null once the reason is printed naming it.
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    if (LoadMapFile(path, *map, reason)) return map;
+    std::fprintf(stderr, "torq-map: %s: %s\n", path.c_str(), reason.c_str());
+    return nullptr;
+}
 
 int Check(const std::vector<std::string>& args) {
     bool quiet = false;
@@ -161,19 +175,14 @@ std::string ParseRender(const std::vector<std::string>& args, RenderRequest& req
 }
 
 int Render(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help") return Help(RenderUsage);
-    }
+    if (HelpAsked(args)) return Help(RenderUsage);
     RenderRequest request;
     const std::string wrong = ParseRender(args, request);
     if (!wrong.empty()) return WrongArgument(wrong, RenderUsage);
 
-    auto map = std::make_unique<MapContents>();
+    const auto map = LoadNamedMap(request.map);
+    if (!map) return 1;
     std::string reason;
-    if (!LoadMapFile(request.map, *map, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
-        return 1;
-    }
     RenderedMap rendered;
     if (!rendered.draw(*map, request.options, reason)) {
         std::fprintf(stderr, "torq-map: %s\n", reason.c_str());
@@ -247,19 +256,14 @@ std::string ParseExport(const std::vector<std::string>& args, ExportRequest& req
 }
 
 int Export(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-        if (arg == "--help") return Help(ExportUsage);
-    }
+    if (HelpAsked(args)) return Help(ExportUsage);
     ExportRequest request;
     const std::string wrong = ParseExport(args, request);
     if (!wrong.empty()) return WrongArgument(wrong, ExportUsage);
 
-    auto map = std::make_unique<MapContents>();
+    const auto map = LoadNamedMap(request.map);
+    if (!map) return 1;
     std::string reason;
-    if (!LoadMapFile(request.map, *map, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
-        return 1;
-    }
     TiledImages images;
     if (!ReadImage(request.imagesDir, "tiles.bmp", request.out, images.tilesPath, images.tilesWidth,
                    images.tilesHeight) ||
