@@ -7,6 +7,9 @@
 
 #include "editor/Widget.h"
 #include "engine/Registry.h"
+#include "map/DrawMap.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
 #include "video/VideoManager.h"
@@ -38,8 +41,8 @@ ScreenView ViewOfScreen(SDL_Surface* screen) {
 // Everything but the grid's tiles.
 bool SameBesidesCells(const StillState& a, const StillState& b) {
     return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
-           a.palette == b.palette && a.buttons == b.buttons && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB && a.marks == b.marks && a.widgets == b.widgets;
+           a.palette == b.palette && a.buttons == b.buttons && a.map.objectsA == b.map.objectsA &&
+           a.map.objectsB == b.map.objectsB && a.marks == b.marks && a.widgets == b.widgets;
 }
 
 void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
@@ -69,9 +72,7 @@ void CaptureStillState(StillState& state) {
     state.tiles = ViewOf(tileSheet);
     state.palette = ViewOf(bigTileSheet);
     state.buttons = ViewOf(editorTileSheet);
-    std::memcpy(state.grid, mapManager->grid, sizeof state.grid);
-    state.objectsA = objectListA;
-    state.objectsB = objectListB;
+    mapManager->copyMap(state.map);
     state.marks = CurrentMarks();
     state.widgets.clear();
     for (const Widget* w : widgetList)
@@ -80,19 +81,19 @@ void CaptureStillState(StillState& state) {
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
     if (!SameBesidesCells(drawn, now)) return StillChange::More;
-    if (std::memcmp(drawn.grid, now.grid, sizeof drawn.grid) == 0) return StillChange::None;
+    if (std::memcmp(drawn.map.tiles, now.map.tiles, sizeof drawn.map.tiles) == 0) {
+        return StillChange::None;
+    }
     int left = MapSize, right = -1, top = MapSize, bottom = -1;
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
-            if (drawn.grid[x][y].tile == now.grid[x][y].tile) continue;
+            if (drawn.map.tiles[x][y] == now.map.tiles[x][y]) continue;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
         }
     }
-    // Only the reserved members changed: nothing is drawn differently.
-    if (right < 0) return StillChange::None;
     cells = {static_cast<Sint16>(MapOrigin + CellPixels * left),
              static_cast<Sint16>(MapOrigin + CellPixels * top),
              static_cast<Uint16>(CellPixels * (right - left + 1)),
@@ -103,7 +104,7 @@ StillChange CompareStillStates(const StillState& drawn, const StillState& now, S
 void DrawStillLayers(const StillState& state, SDL_Surface* target) {
     SDL_FillRect(target, nullptr, 0);
     SDL_BlitSurface(state.background.surface, nullptr, target, nullptr);
-    DrawMap(target, state.grid, state.objectsA, state.objectsB);
+    DrawMap(target, state.map, state.tiles.surface);
     Blit(state.palette, PaletteX, PaletteY, SheetSide, SheetSide, target);
     Blit(state.buttons, ButtonsX, ButtonsY, SheetSide, SheetSide, target);
     DrawSelectionMarks(state.marks, target);

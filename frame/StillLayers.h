@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "frame/SelectionMarks.h"
-#include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/MapFile.h"
 
 struct SDL_Rect;
 struct SDL_Surface;
@@ -38,9 +37,7 @@ struct ScreenView {
 struct StillState {
     ScreenView screen;
     ImageView background, tiles, palette, buttons;
-    MapCell grid[MapSize][MapSize];
-    std::vector<MapObject> objectsA;
-    std::vector<MapObject> objectsB;
+    MapContents map;  // the grid's tiles and both lists
     MarkView marks;
     std::vector<WidgetView> widgets;
 };

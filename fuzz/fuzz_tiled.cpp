@@ -12,9 +12,8 @@
 #include <string>
 
 #include "map/MapFile.h"
-#include "map/MapManager.h"
-#include "tools/torq-map/TiledExport.h"
-#include "tools/torq-map/TiledImport.h"
+#include "tiled/TiledExport.h"
+#include "tiled/TiledImport.h"
 
 namespace {
 // Above this a tile sheet of whole rows of 8 no longer fits Tiled's tile ids.

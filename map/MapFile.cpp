@@ -1,29 +1,23 @@
 #include "map/MapFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "platform/SmallFile.h"
+#include "platform/Text.h"
 
 // A type equal to its section's marker (9999 in kind A, 5555 in kind B) is
 // written like any record, but on reading it ends the section there: the
 // format has no way to tell the two apart.
 
 namespace {
-const std::int32_t SizeValue = 64;
 const std::int32_t EndOfFile = 4444;
-const int TileCount = 64 * 64;
+const int TileCount = MapSize * MapSize;
 // Longer tokens are kept only this far: no integer needs more, and a huge
 // run of non-blank bytes must not fill the memory.
 const std::size_t MaxTokenLength = 64;
-const std::size_t MaxShownToken = 24;
 const int EndOfInput = std::char_traits<char>::eof();
 
 void AppendNumber(std::string& text, std::int32_t value) {
@@ -47,17 +41,6 @@ void AppendRecords(std::string& text, const std::vector<MapObject>& objects, std
 
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The file's text quoted for a message: cut short and with unprintable bytes
-// replaced, since it ends up on the status line and the terminal.
-std::string Quoted(const std::string& token) {
-    std::string shown = "\"";
-    for (std::size_t i = 0; i < token.size() && i < MaxShownToken; ++i) {
-        const unsigned char c = static_cast<unsigned char>(token[i]);
-        shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
-    }
-    return shown + (token.size() > MaxShownToken ? "...\"" : "\"");
 }
 
 // Walks the file token by token, counting lines, and turns each token into a
@@ -136,37 +119,12 @@ bool ReadRecords(IntegerReader& reader, std::vector<MapObject>& objects, std::in
 
 bool ReadGrid(IntegerReader& reader, MapContents& map) {
     for (int i = 0; i < TileCount; ++i) {
-        if (!reader.next(map.tiles[i / 64][i % 64])) {
+        if (!reader.next(map.tiles[i / MapSize][i % MapSize])) {
             return reader.endedBefore("in the grid, after " + std::to_string(i) + " of " +
                                       std::to_string(TileCount) + " tiles");
         }
     }
     return true;
-}
-
-std::string Reason(int error) { return std::strerror(error); }
-
-// Opens only what can be read as a map: a directory or a device fails here
-// with its reason rather than later with a puzzling one (or a hang on a FIFO).
-bool CheckReadable(const std::string& path, std::string& reason) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    struct stat info;
-    const bool statted = fstat(fd, &info) == 0;
-    const int statError = errno;
-    close(fd);
-    if (!statted)
-        reason = Reason(statError);
-    else if (S_ISDIR(info.st_mode))
-        reason = Reason(EISDIR);
-    else if (!S_ISREG(info.st_mode))
-        reason = "not a regular file";
-    else
-        return true;
-    return false;
 }
 }  // namespace
 
@@ -177,7 +135,7 @@ std::string MapReadError::describe() const {
 void WriteMapFile(std::ostream& out, const MapContents& map) {
     std::string text;
     text.reserve(TileCount * 4 + 64);
-    AppendNumber(text, SizeValue);
+    AppendNumber(text, MapSize);
     text += "\r\n";
     for (const auto& column : map.tiles) {
         for (std::int32_t tile : column) {
@@ -198,9 +156,9 @@ bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
     IntegerReader reader(in, error);
     std::int32_t size = 0;
     if (!reader.next(size)) return reader.endedBefore("before the map size");
-    if (size != SizeValue) {
+    if (size != MapSize) {
         return reader.fail(reader.tokenLine, "map size is " + std::to_string(size) + ", expected " +
-                                                 std::to_string(SizeValue));
+                                                 std::to_string(MapSize));
     }
     return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
            ReadRecords(reader, map.objectsB, EndOfKindB);
@@ -213,12 +171,9 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
 }
 
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason) {
-    if (!CheckReadable(path, reason)) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
-        reason = errno ? Reason(errno) : "the file could not be opened";
-        return false;
-    }
+    std::string bytes;
+    if (!ReadSmallFile(path, MaxMapFileSize, bytes, reason)) return false;
+    std::istringstream file(bytes);
     MapReadError error;
     if (ReadMapFile(file, map, error)) return true;
     reason = error.describe();

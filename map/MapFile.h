@@ -3,6 +3,7 @@
 // line ends with CR LF; the reader accepts any white space. Free of SDL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -10,13 +11,19 @@
 
 #include "map/MapObject.h"
 
+// Cells per side of the map; the file's first line holds it.
+constexpr int MapSize = 64;
+// An object is drawn with tile type + the first tile of its kind.
+constexpr std::int32_t FirstTileOfKindA = 24;
+constexpr std::int32_t FirstTileOfKindB = 40;
+
 // The numbers that end kind A's and kind B's sections: a record whose type
 // equals its section's marker would end the section when read.
 constexpr std::int32_t EndOfKindA = 9999;
 constexpr std::int32_t EndOfKindB = 5555;
 
 struct MapContents {
-    std::int32_t tiles[64][64];  // [x][y]
+    std::int32_t tiles[MapSize][MapSize];  // [x][y]
     std::vector<MapObject> objectsA;
     std::vector<MapObject> objectsB;
 };
@@ -48,6 +55,9 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
 // an in-place write that failed part-way: reason then ends "; the complete map
 // is in <copy>" and the copy is kept.
 bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason);
+// Larger map files are refused unread, so that a huge file cannot fill the
+// memory; this much holds millions of objects.
+constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;
 // Reads path into map; on failure reason says why ("line 70: ..." when a line
 // is at fault, the system's text when the file cannot be opened).
 bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason);

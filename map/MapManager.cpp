@@ -1,114 +1,20 @@
 #include "map/MapManager.h"
 
-#include <SDL.h>
-
-#include <algorithm>
 #include <cassert>
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "engine/Registry.h"
+#include "map/DrawMap.h"
 #include "map/MapFile.h"
 #include "map/MapObject.h"
 #include "map/MapPath.h"
-#include "video/DrawTile.h"
-#include "video/ScreenLayout.h"
+#include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 namespace {
 const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
-
-// The screen coordinate of a cell index; false when it does not fit a blit
-// rectangle's 16 bits, where a wrapped value would draw at a wrong place.
-bool CellToScreen(std::int32_t cell, int& pixel) {
-    const std::int64_t p = MapOrigin + std::int64_t{CellPixels} * cell;
-    if (p < SHRT_MIN || p > SHRT_MAX) return false;
-    pixel = static_cast<int>(p);
-    return true;
-}
-
-// True when the cell square at pixel (x, y) lies outside the clip rectangle,
-// where SDL would draw nothing of it anyway.
-bool OutsideClip(const SDL_Rect& clip, int x, int y) {
-    return x >= clip.x + clip.w || x + CellPixels <= clip.x || y >= clip.y + clip.h ||
-           y + CellPixels <= clip.y;
-}
-
-// The cell of one axis that holds pixel p, counted from the map's first;
-// negative left of or above the map.
-int CellOf(int p) {
-    const int d = p - MapOrigin;
-    return d >= 0 ? d / CellPixels : -((CellPixels - 1 - d) / CellPixels);
-}
-
-// The cells [first, end) of one axis whose squares meet the pixels [from, to).
-void CellsMeeting(int from, int to, int& first, int& end) {
-    first = std::clamp(CellOf(from), 0, MapSize);
-    end = std::clamp(CellOf(to - 1) + 1, 0, MapSize);
-}
-
-// A grid of one opaque tile, drawn whole: its first cell is drawn, copied
-// across the first row and that row down the map, in place of 4096 blits.
-// False, drawing nothing, where that cannot give the same pixels.
-bool DrawUniformGrid(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize]) {
-    const int side = MapSize * CellPixels;
-    const SDL_Rect& clip = target->clip_rect;
-    if (clip.x > MapOrigin || clip.y > MapOrigin || clip.x + clip.w < MapOrigin + side ||
-        clip.y + clip.h < MapOrigin + side || SDL_MUSTLOCK(target)) {
-        return false;
-    }
-    const std::int32_t tile = grid[0][0].tile;
-    for (const auto& column : grid)
-        for (const MapCell& cell : column)
-            if (cell.tile != tile) return false;
-    if (!TileIsOpaque(tile)) return false;
-    DrawTile(tile, MapOrigin, MapOrigin, target);
-    const int bytes = target->format->BytesPerPixel;
-    const std::size_t cellBytes = std::size_t{1} * CellPixels * bytes;
-    Uint8* origin =
-        static_cast<Uint8*>(target->pixels) + MapOrigin * target->pitch + MapOrigin * bytes;
-    for (int y = 0; y < CellPixels; ++y) {
-        Uint8* row = origin + y * target->pitch;
-        for (int x = 1; x < MapSize; ++x) std::memcpy(row + x * cellBytes, row, cellBytes);
-    }
-    for (int y = CellPixels; y < side; ++y) {
-        std::memcpy(origin + y * target->pitch, origin + y % CellPixels * target->pitch,
-                    cellBytes * MapSize);
-    }
-    return true;
-}
-
-// The cells within the clip rectangle, tile by tile: a repaint of a small
-// part need not visit all 4096.
-void DrawCells(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize]) {
-    const SDL_Rect& clip = target->clip_rect;
-    int firstX, endX, firstY, endY;
-    CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
-    CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
-    for (int x = firstX; x < endX; ++x) {
-        for (int y = firstY; y < endY; ++y) {
-            DrawTile(grid[x][y].tile, MapOrigin + CellPixels * x, MapOrigin + CellPixels * y,
-                     target);
-        }
-    }
-}
-
-// Records are drawn as they stand; only those whose numbers cannot be
-// represented are left out.
-void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects,
-                 std::int64_t firstTile) {
-    for (const MapObject& o : objects) {
-        const std::int64_t tile = firstTile + o.type;
-        int x = 0;
-        int y = 0;
-        if (tile > INT_MAX || !CellToScreen(o.x, x) || !CellToScreen(o.y, y)) continue;
-        if (OutsideClip(target->clip_rect, x, y)) continue;
-        DrawTile(static_cast<int>(tile), x, y, target);
-    }
-}
 
 // The path of name in the configured directory; a refused name is reported.
 bool MapPathFor(const char* name, std::string& path) {
@@ -135,13 +41,10 @@ void MapManager::shutdown() {}
 
 void MapManager::update() {}
 
-void MapManager::draw() { DrawMap(videoManager->screen, grid, objectListA, objectListB); }
-
-void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
-             const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB) {
-    if (!DrawUniformGrid(target, grid)) DrawCells(target, grid);
-    DrawObjects(target, objectsA, FirstTileOfKindA);
-    DrawObjects(target, objectsB, FirstTileOfKindB);
+void MapManager::draw() {
+    auto contents = std::make_unique<MapContents>();
+    copyMap(*contents);
+    DrawMap(videoManager->screen, *contents, tileSheet);
 }
 
 void MapManager::saveMap(const char* name) {

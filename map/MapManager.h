@@ -10,13 +10,7 @@
 #include "engine/Manager.h"
 #include "map/MapFile.h"
 
-struct SDL_Surface;
-
-constexpr int MapSize = 64;
 constexpr int InitialTile = 16;
-// An object is drawn with tile type + the first tile of its kind.
-constexpr std::int32_t FirstTileOfKindA = 24;
-constexpr std::int32_t FirstTileOfKindB = 40;
 
 struct TileDef {
     std::int32_t id;
@@ -66,8 +60,3 @@ private:
     std::unique_ptr<MapContents> lastFile;
     void rememberAsFile();
 };
-
-// Draws a map as MapManager::draw does, onto target: the terrain column by
-// column, then kind A at type + 24, then kind B at type + 40.
-void DrawMap(SDL_Surface* target, const MapCell (&grid)[MapSize][MapSize],
-             const std::vector<MapObject>& objectsA, const std::vector<MapObject>& objectsB);

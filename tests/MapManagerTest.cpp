@@ -164,8 +164,8 @@ TEST_F(MapDrawTest, AGridOfOneTileLooksAsDrawnCellByCell) {
             } else {
                 for (int x = 0; x < MapSize; ++x)
                     for (int y = 0; y < MapSize; ++y)
-                        DrawTile(c.tile, 8 + 8 * x, 8 + 8 * y, screen());
-                DrawTile(3 + 24, 8 + 8 * 10, 8 + 8 * 10, screen());
+                        DrawTile(c.tile, 8 + 8 * x, 8 + 8 * y, screen(), tileSheet);
+                DrawTile(3 + 24, 8 + 8 * 10, 8 + 8 * 10, screen(), tileSheet);
             }
             SDL_SetClipRect(screen(), nullptr);
             for (int y = 0; y < 600; ++y)

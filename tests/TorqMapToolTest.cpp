@@ -250,7 +250,7 @@ std::string PatternBmp(int width, int height, int bits, bool topDown) {
 TEST_F(TorqMapRenderTest, EveryFormOfTheBackgroundGivesTheComposedFrame) {
     // A tile with keyed pixels, so that the background shows between its own.
     int partlyKeyed = 0;
-    while (TileIsOpaque(partlyKeyed)) ++partlyKeyed;
+    while (TileIsOpaque(partlyKeyed, tileSheet)) ++partlyKeyed;
     auto map = std::make_unique<MapContents>();
     std::string reason;
     ASSERT_TRUE(LoadMapFile("test-map", *map, reason)) << reason;

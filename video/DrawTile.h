@@ -1,4 +1,5 @@
-// Draws one 8 x 8 tile of the tile sheet onto the screen.
+// Draws one 8 x 8 tile of the tile sheet onto the screen, or of any sheet laid
+// out like it onto any surface.
 #pragma once
 
 struct SDL_Surface;
@@ -8,13 +9,13 @@ struct SDL_Surface;
 // (negative, beyond its last row, or too large for a blit rectangle) draw
 // nothing, and so does a position that does not fit a blit rectangle.
 void DrawTile(int n, int x, int y);
-// The same onto another surface of the screen's format.
-void DrawTile(int n, int x, int y, SDL_Surface* target);
+// The same from sheet onto target.
+void DrawTile(int n, int x, int y, SDL_Surface* target, SDL_Surface* sheet);
 
-// True when tile n lies on the sheet and drawing it copies its pixels as
+// True when tile n lies on sheet and drawing it copies its pixels as
 // they are: no pixel has the colour key and no alpha blends them, so the
 // tile looks the same whatever lies under it.
-bool TileIsOpaque(int n);
+bool TileIsOpaque(int n, SDL_Surface* sheet);
 
 // True when value fits an SDL rectangle's 16-bit position; a blit to a
 // position that does not would wrap onto the screen somewhere else.

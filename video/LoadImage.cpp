@@ -257,8 +257,8 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
            CheckImageShape(header, fileSize, reason);
 }
 
-SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
-    assert(videoManager && videoManager->screen && "the screen must exist before images load");
+SDL_Surface* LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
+                              std::string& reason) {
     if (!CheckBmpFile(nativePath, reason)) return nullptr;
     SDL_RWops* stream = OpenStream(nativePath, reason);
     if (!stream) return nullptr;
@@ -267,21 +267,38 @@ SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason
         reason = SDL_GetError();
         return nullptr;
     }
-    if (SameFormat(*loaded->format, *videoManager->screen->format)) return loaded;
-    SDL_Surface* converted = SDL_ConvertSurface(loaded, videoManager->screen->format, 0);
+    if (SameFormat(*loaded->format, *format)) return loaded;
+    SDL_Surface* converted = SDL_ConvertSurface(loaded, format, 0);
     SDL_FreeSurface(loaded);
     if (!converted) reason = SDL_GetError();
     return converted;
 }
 
-SDL_Surface* LoadImage(const char* path, bool magentaKey) {
+SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
+    assert(videoManager && videoManager->screen && "the screen must exist before images load");
+    return LoadConvertedBmp(nativePath, videoManager->screen->format, reason);
+}
+
+SDL_Surface* LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
+                         std::string& message) {
     const std::string nativePath = NativePath(path);
     std::string reason;
-    SDL_Surface* image = LoadConvertedBmp(nativePath, reason);
-    if (!image) throw StartupFailure("Could not load " + nativePath + ": " + reason);
+    SDL_Surface* image = LoadConvertedBmp(nativePath, format, reason);
+    if (!image) {
+        message = "Could not load " + nativePath + ": " + reason;
+        return nullptr;
+    }
     if (magentaKey) {
         SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
     }
+    return image;
+}
+
+SDL_Surface* LoadImage(const char* path, bool magentaKey) {
+    assert(videoManager && videoManager->screen && "the screen must exist before images load");
+    std::string message;
+    SDL_Surface* image = LoadImageAs(path, magentaKey, videoManager->screen->format, message);
+    if (!image) throw StartupFailure(message);
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_PixelFormat;
 struct SDL_Rect;
 struct SDL_Surface;
 
@@ -14,8 +15,11 @@ struct SDL_Surface;
 // reason, such as "not a BMP file".
 bool CheckBmpFile(const std::string& nativePath, std::string& reason);
 
-// Checks, loads and converts the BMP at nativePath to the screen's format;
-// null with the reason on failure. For callers that go on without the image.
+// Checks, loads and converts the BMP at nativePath to format; null with the
+// reason on failure. For callers that go on without the image.
+SDL_Surface* LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
+                              std::string& reason);
+// The same in the screen's format.
 SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason);
 
 // Copies rects of the BMP at nativePath onto the same places of target,
@@ -27,6 +31,9 @@ bool CopyBmpRects(const std::string& nativePath, const std::vector<SDL_Rect>& re
                   SDL_Surface* target);
 
 // Reads the image at path (a Windows-style name such as "images\tiles.bmp"),
-// converts it to the screen's format and, when wanted, sets magenta as its
-// colour key. Throws StartupFailure "Could not load <path>: <reason>".
+// converts it to format and, when wanted, sets magenta as its colour key;
+// null with the message "Could not load <path>: <reason>" on failure.
+SDL_Surface* LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
+                         std::string& message);
+// The same in the screen's format; throws StartupFailure with the message.
 SDL_Surface* LoadImage(const char* path, bool magentaKey);

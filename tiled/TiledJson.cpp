@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "map/MapManager.h"
-#include "tools/torq-map/TiledDocument.h"
-#include "tools/torq-map/TiledMap.h"
+#include "map/MapFile.h"
+#include "tiled/TiledDocument.h"
+#include "tiled/TiledLayers.h"
+#include "tiled/TiledMap.h"
 
 namespace {
 using Json = nlohmann::json;

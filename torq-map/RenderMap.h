@@ -1,5 +1,5 @@
 // Draws a map as the editor's map area shows it - the background behind it,
-// the terrain, kind A, then kind B - with the editor's own DrawTile, onto a
+// the terrain, kind A, then kind B - with the editor's own DrawMap, onto a
 // surface of its own laid out as the written image's pixels are.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/torq-map/ImageFiles.h"
+#include "torq-map/ImageFiles.h"
 
 struct MapContents;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "tools/torq-map/ImageFiles.h"
+#include "torq-map/ImageFiles.h"
 
 #include <SDL.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "tools/torq-map/RenderMap.h"
+#include "torq-map/RenderMap.h"
 
 #include <SDL.h>
 #include <sys/mman.h>
@@ -7,20 +7,15 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
-#include "app/Managers.h"
-#include "engine/Registry.h"
-#include "engine/StartupFailure.h"
+#include "map/DrawMap.h"
 #include "map/MapFile.h"
-#include "map/MapManager.h"
-#include "map/MapObject.h"
 #include "platform/NativePath.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
-#include "video/Sheets.h"
-#include "video/VideoManager.h"
 
 namespace {
 // The top-left of the editor's screen as far as the map reaches: the
@@ -34,24 +29,17 @@ const Uint32 RedMask = Little ? 0x0000FF : 0xFF0000;
 const Uint32 GreenMask = 0x00FF00;
 const Uint32 BlueMask = Little ? 0xFF0000 : 0x0000FF;
 
-void FreeImages() {
-    if (tileSheet) SDL_FreeSurface(tileSheet);
-    if (backgroundImage) SDL_FreeSurface(backgroundImage);
-    tileSheet = nullptr;
-    backgroundImage = nullptr;
-}
-
 // The cells of the map that their tile does not cover whole, where the
 // background shows through. Read before the sheet is run-length encoded, when
 // looking at its pixels costs nothing.
-std::vector<SDL_Rect> SeeThroughCells(const MapContents& map) {
+std::vector<SDL_Rect> SeeThroughCells(const MapContents& map, SDL_Surface* sheet) {
     std::map<std::int32_t, bool> opaque;  // each tile's pixels are looked at once
     std::vector<SDL_Rect> cells;
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
             const std::int32_t tile = map.tiles[x][y];
             const auto known = opaque.try_emplace(tile, false);
-            if (known.second) known.first->second = TileIsOpaque(tile);
+            if (known.second) known.first->second = TileIsOpaque(tile, sheet);
             if (known.first->second) continue;
             cells.push_back({static_cast<Sint16>(MapOrigin + CellPixels * x),
                              static_cast<Sint16>(MapOrigin + CellPixels * y), CellPixels,
@@ -63,34 +51,39 @@ std::vector<SDL_Rect> SeeThroughCells(const MapContents& map) {
 
 // The background as the editor shows it, black and then the image, as far as
 // the map's tiles let it show: only there is it read, where it can be.
-void DrawBackground(const MapContents& map, const std::string& path, SDL_Surface* screen) {
-    if (CopyBmpRects(NativePath(path), SeeThroughCells(map), screen)) return;
-    backgroundImage = LoadImage(path.c_str(), false);
-    SDL_FillRect(screen, nullptr, 0);
-    SDL_BlitSurface(backgroundImage, nullptr, screen, nullptr);
+bool DrawBackground(const MapContents& map, SDL_Surface* sheet, const std::string& path,
+                    SDL_Surface* target, std::string& reason) {
+    if (CopyBmpRects(NativePath(path), SeeThroughCells(map, sheet), target)) return true;
+    SDL_Surface* background = LoadImageAs(path.c_str(), false, target->format, reason);
+    if (!background) return false;
+    SDL_FillRect(target, nullptr, 0);
+    SDL_BlitSurface(background, nullptr, target, nullptr);
+    SDL_FreeSurface(background);
+    return true;
 }
 
-// The editor's first layers: black, the background, then the map. No video
-// is started: surfaces and blits need none, and no window is ever opened.
-bool DrawEditorLayers(const MapContents& map, const RenderOptions& options, std::string& reason) {
-    try {
-        tileSheet = LoadImage(ImagePath(options.imagesDir, "tiles.bmp").c_str(), true);
-        DrawBackground(map, ImagePath(options.imagesDir, "background.bmp"), videoManager->screen);
-    } catch (const StartupFailure& failure) {
-        reason = failure.what();
-        return false;
+// The editor's first layers onto target: black, the background, then the map.
+// No video is started: surfaces and blits need none.
+bool DrawEditorLayers(const MapContents& map, const RenderOptions& options, SDL_Surface* target,
+                      std::string& reason) {
+    const std::string tilesPath = ImagePath(options.imagesDir, "tiles.bmp");
+    SDL_Surface* sheet = LoadImageAs(tilesPath.c_str(), true, target->format, reason);
+    if (!sheet) return false;
+    const bool drawn =
+        DrawBackground(map, sheet, ImagePath(options.imagesDir, "background.bmp"), target, reason);
+    if (drawn) {
+        // Run-length keyed blits: a render draws every cell once.
+        SDL_SetColorKey(sheet, SDL_SRCCOLORKEY | SDL_RLEACCEL, sheet->format->colorkey);
+        if (options.objects) {
+            DrawMap(target, map, sheet);
+        } else {
+            auto terrain = std::make_unique<MapContents>();
+            std::memcpy(terrain->tiles, map.tiles, sizeof terrain->tiles);
+            DrawMap(target, *terrain, sheet);
+        }
     }
-    // Run-length keyed blits: a render draws every cell once.
-    SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY | SDL_RLEACCEL, tileSheet->format->colorkey);
-    mapManager = new MapManager;
-    mapManager->init("engine.cfg");
-    mapManager->replaceMap(map);
-    if (!options.objects) {
-        objectListA.clear();
-        objectListB.clear();
-    }
-    mapManager->draw();
-    return true;
+    SDL_FreeSurface(sheet);
+    return drawn;
 }
 
 // Each pixel of from repeated scale times both ways into to.
@@ -136,14 +129,7 @@ bool RenderedMap::draw(const MapContents& map, const RenderOptions& options, std
             return false;
         }
     }
-    // The editor's drawing reaches target_ as its screen, for this draw only.
-    videoManager = new VideoManager;
-    videoManager->screen = target_;
-    const bool drawn = DrawEditorLayers(map, options, reason);
-    videoManager->screen = nullptr;
-    DestroyManagers();
-    FreeImages();
-    if (!drawn) return false;
+    if (!DrawEditorLayers(map, options, target_, reason)) return false;
     const RgbPicture area{static_cast<const std::uint8_t*>(target_->pixels) +
                               MapOrigin * target_->pitch + MapOrigin * PixelBytes,
                           RenderedSize, RenderedSize, target_->pitch};

@@ -1,4 +1,4 @@
-#include "tools/torq-map/TiledLayerData.h"
+#include "tiled/TiledLayerData.h"
 
 #include <zlib.h>
 #include <zstd.h>
@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cstring>
+
+#include "platform/Text.h"
 
 namespace {
 // Enough for a frame of the layer's few kilobytes; a frame that asks for a
@@ -16,15 +18,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string Cell(std::size_t index, int width) {
     return "cell " + std::to_string(index % width) + ", " + std::to_string(index / width);
-}
-
-std::string Shown(const std::string& token) {
-    std::string shown;
-    for (std::size_t i = 0; i < token.size() && i < 24; ++i) {
-        const unsigned char c = static_cast<unsigned char>(token[i]);
-        shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
-    }
-    return "\"" + shown + (token.size() > 24 ? "...\"" : "\"");
 }
 
 std::string Trimmed(const std::string& text, std::size_t from, std::size_t to) {
@@ -50,7 +43,7 @@ bool ParseCsv(const std::string& text, std::size_t count, int width,
         const char* last = token.data() + token.size();
         const auto parsed = std::from_chars(token.data(), last, id);
         if (token.empty() || parsed.ec != std::errc() || parsed.ptr != last) {
-            reason = Cell(ids.size(), width) + ": " + Shown(token) + " is not a tile id";
+            reason = Cell(ids.size(), width) + ": " + Quoted(token) + " is not a tile id";
             return false;
         }
         ids.push_back(id);
@@ -84,7 +77,7 @@ bool DecodeBase64(const std::string& text, std::string& bytes, std::string& reas
         }
         const int value = Base64Value(c);
         if (value < 0 || padding > 0) {
-            reason = "the base64 data holds " + Shown(std::string(1, c)) +
+            reason = "the base64 data holds " + Quoted(std::string(1, c)) +
                      (value < 0 ? "" : " after its padding");
             return false;
         }
@@ -207,7 +200,7 @@ bool DecodeBase64Layer(const TiledLayerData& data, std::size_t count,
     } else if (data.compression.empty()) {
         inflated.swap(bytes);
     } else {
-        reason = "unknown compression " + Shown(data.compression);
+        reason = "unknown compression " + Quoted(data.compression);
         return false;
     }
     return UnpackBytes(inflated, count, ids, reason);
@@ -239,7 +232,7 @@ bool DecodeLayerData(const TiledLayerData& data, int width, int height,
             "tiles written as XML elements are not read; choose CSV or Base64 as the "
             "tile layer format in Tiled's map properties";
     } else {
-        reason = "unknown encoding " + Shown(data.encoding);
+        reason = "unknown encoding " + Quoted(data.encoding);
     }
     return false;
 }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "tools/torq-map/TiledMap.h"
+#include "tiled/TiledMap.h"
 
 struct MapContents;
 

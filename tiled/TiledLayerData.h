@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/torq-map/TiledDocument.h"
+#include "tiled/TiledDocument.h"
 
 // Fills ids with exactly width x height ids, row by row; false with the
 // reason (naming the cell where one is to blame).

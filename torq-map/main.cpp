@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "map/MapFile.h"
-#include "tools/torq-map/ImageFiles.h"
-#include "tools/torq-map/RenderMap.h"
-#include "tools/torq-map/TiledExport.h"
-#include "tools/torq-map/TiledImport.h"
+#include "platform/Text.h"
+#include "tiled/TiledExport.h"
+#include "tiled/TiledImport.h"
+#include "torq-map/ImageFiles.h"
+#include "torq-map/RenderMap.h"
 
 namespace {
 const char* const Usage =
@@ -121,16 +122,6 @@ int Check(const std::vector<std::string>& args) {
     return allGood ? 0 : 1;
 }
 
-bool EndsWith(const std::string& text, const char* ending) {
-    const std::string tail(ending);
-    if (text.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-        const char c = text[text.size() - tail.size() + i];
-        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != tail[i]) return false;
-    }
-    return true;
-}
-
 bool ParseScale(const std::string& text, int& scale) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, scale);
@@ -168,7 +159,7 @@ std::string ParseRender(const std::vector<std::string>& args, RenderRequest& req
     if (files.size() != 2) return "render needs FILE and OUT";
     request.map = files[0];
     request.out = files[1];
-    if (!EndsWith(request.out, ".png") && !EndsWith(request.out, ".bmp")) {
+    if (!EndsWithNoCase(request.out, ".png") && !EndsWithNoCase(request.out, ".bmp")) {
         return "OUT must end in .png or .bmp: " + request.out;
     }
     return "";
@@ -188,7 +179,7 @@ int Render(const std::vector<std::string>& args) {
         std::fprintf(stderr, "torq-map: %s\n", reason.c_str());
         return 1;
     }
-    const bool written = EndsWith(request.out, ".png")
+    const bool written = EndsWithNoCase(request.out, ".png")
                              ? WritePng(request.out, rendered.picture(), reason)
                              : WriteBmp(request.out, rendered.picture(), reason);
     if (!written) {

@@ -1,19 +1,14 @@
-#include "tools/torq-map/TiledImport.h"
+#include "tiled/TiledImport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "map/MapFile.h"
-#include "map/MapManager.h"
-#include "tools/torq-map/TiledDocument.h"
-#include "tools/torq-map/TiledLayerData.h"
+#include "platform/SmallFile.h"
+#include "tiled/TiledDocument.h"
+#include "tiled/TiledLayerData.h"
+#include "tiled/TiledLayers.h"
 
 namespace {
 // Tile ids above this carry flag bits, so no tileset reaches beyond it.
@@ -181,60 +176,7 @@ bool ReadObjects(const std::vector<TiledObject>& objects, const Kind& kind,
     return true;
 }
 
-const char* const TooLarge = "the file is larger than 64 MiB";
-
-// Reads what fd holds up to its end; a file that grows past the limit while
-// it is read is refused too.
-bool ReadAll(int fd, std::size_t expected, std::string& bytes, std::string& reason) {
-    bytes.reserve(expected);
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return Fail(reason, std::strerror(errno));
-        if (got == 0) return true;
-        bytes.append(chunk, static_cast<std::size_t>(got));
-        if (bytes.size() > MaxTiledFileSize) return Fail(reason, TooLarge);
-    }
-}
-
-// Reads the whole of a regular file of at most MaxTiledFileSize bytes; a
-// directory, a FIFO or a device is refused before anything is read.
-bool ReadSmallFile(const std::string& path, std::string& bytes, std::string& reason) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail(reason, std::strerror(errno));
-    struct stat info;
-    bool ok = false;
-    if (fstat(fd, &info) != 0)
-        reason = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        reason = std::strerror(EISDIR);
-    else if (!S_ISREG(info.st_mode))
-        reason = "not a regular file";
-    else if (static_cast<std::uint64_t>(info.st_size) > MaxTiledFileSize)
-        reason = TooLarge;
-    else
-        ok = ReadAll(fd, static_cast<std::size_t>(info.st_size), bytes, reason);
-    close(fd);
-    return ok;
-}
 }  // namespace
-
-void LayerPicker::offerTileLayer(int index, const std::string& name) {
-    if (first < 0) first = index;
-    if (named < 0 && name == TerrainLayerName) named = index;
-}
-
-void LayerPicker::offerObjectLayer(int index, const std::string& name) {
-    if (objectsA < 0 && name == ObjectsALayerName) objectsA = index;
-    if (objectsB < 0 && name == ObjectsBLayerName) objectsB = index;
-}
-
-std::string LayerPlace(const std::string& name) { return "layer \"" + name + "\""; }
-
-std::string ObjectPlace(const std::string& layer, std::int64_t id) {
-    return LayerPlace(layer) + ", object " + std::to_string(id);
-}
 
 bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
                  std::string& reason) {
@@ -251,5 +193,6 @@ bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
 bool ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map,
                      std::string& reason) {
     std::string bytes;
-    return ReadSmallFile(path, bytes, reason) && ImportTiled(bytes, format, map, reason);
+    return ReadSmallFile(path, MaxTiledFileSize, bytes, reason) &&
+           ImportTiled(bytes, format, map, reason);
 }

@@ -1,4 +1,4 @@
-#include "tools/torq-map/TiledExport.h"
+#include "tiled/TiledExport.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "map/MapFile.h"
-#include "map/MapManager.h"
 
 namespace {
 using Json = nlohmann::json;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tools/torq-map/TiledMap.h"
+#include "tiled/TiledMap.h"
 
 struct MapContents;
 

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <pugixml.hpp>
 
-#include "tools/torq-map/TiledDocument.h"
-#include "tools/torq-map/TiledMap.h"
+#include "platform/Text.h"
+#include "tiled/TiledDocument.h"
+#include "tiled/TiledLayers.h"
+#include "tiled/TiledMap.h"
 
 namespace {
 struct Place {
@@ -16,15 +18,6 @@ struct Place {
         return false;
     }
 };
-
-std::string Quoted(const char* text) {
-    std::string shown;
-    for (const char* c = text; *c && shown.size() < 24; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        shown += u >= 32 && u < 127 ? *c : '?';
-    }
-    return "\"" + shown + "\"";
-}
 
 // A whole number, as the attribute's text gives it; absent ones keep value.
 bool IntAttribute(pugi::xml_node node, const char* name, const Place& place, std::int64_t& value,

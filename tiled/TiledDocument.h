@@ -65,26 +65,6 @@ struct TiledDocument {
     std::vector<TiledObject> objectsB;
 };
 
-// Picks the layers in the order a reader meets them, groups walked into:
-// the first tile layer named "terrain", else the first tile layer, and the
-// first object layer of each kind's name. Layers are counted from 0.
-class LayerPicker {
-public:
-    void offerTileLayer(int index, const std::string& name);
-    void offerObjectLayer(int index, const std::string& name);
-    int terrain() const { return named >= 0 ? named : first; }
-    int objectsA = -1;
-    int objectsB = -1;
-
-private:
-    int first = -1;
-    int named = -1;
-};
-
 // False with the reason (and where) when the bytes are not such a file.
 bool ReadTmx(const std::string& bytes, TiledDocument& document, std::string& reason);
 bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& reason);
-
-// "layer \"terrain\"" and the like, for messages.
-std::string LayerPlace(const std::string& name);
-std::string ObjectPlace(const std::string& layer, std::int64_t id);

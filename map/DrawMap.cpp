@@ -1,0 +1,110 @@
+#include "map/DrawMap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "map/MapFile.h"
+#include "video/DrawTile.h"
+#include "video/ScreenLayout.h"
+
+namespace {
+// The screen coordinate of a cell index; false when it does not fit a blit
+// rectangle's 16 bits, where a wrapped value would draw at a wrong place.
+bool CellToScreen(std::int32_t cell, int& pixel) {
+    const std::int64_t p = MapOrigin + std::int64_t{CellPixels} * cell;
+    if (p < SHRT_MIN || p > SHRT_MAX) return false;
+    pixel = static_cast<int>(p);
+    return true;
+}
+
+// True when the cell square at pixel (x, y) lies outside the clip rectangle,
+// where SDL would draw nothing of it anyway.
+bool OutsideClip(const SDL_Rect& clip, int x, int y) {
+    return x >= clip.x + clip.w || x + CellPixels <= clip.x || y >= clip.y + clip.h ||
+           y + CellPixels <= clip.y;
+}
+
+// The cell of one axis that holds pixel p, counted from the map's first;
+// negative left of or above the map.
+int CellOf(int p) {
+    const int d = p - MapOrigin;
+    return d >= 0 ? d / CellPixels : -((CellPixels - 1 - d) / CellPixels);
+}
+
+// The cells [first, end) of one axis whose squares meet the pixels [from, to).
+void CellsMeeting(int from, int to, int& first, int& end) {
+    first = std::clamp(CellOf(from), 0, MapSize);
+    end = std::clamp(CellOf(to - 1) + 1, 0, MapSize);
+}
+
+// A grid of one opaque tile, drawn whole: its first cell is drawn, copied
+// across the first row and that row down the map, in place of 4096 blits.
+// False, drawing nothing, where that cannot give the same pixels.
+bool DrawUniformGrid(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize],
+                     SDL_Surface* sheet) {
+    const int side = MapSize * CellPixels;
+    const SDL_Rect& clip = target->clip_rect;
+    if (clip.x > MapOrigin || clip.y > MapOrigin || clip.x + clip.w < MapOrigin + side ||
+        clip.y + clip.h < MapOrigin + side || SDL_MUSTLOCK(target)) {
+        return false;
+    }
+    const std::int32_t tile = tiles[0][0];
+    for (const auto& column : tiles)
+        for (std::int32_t cell : column)
+            if (cell != tile) return false;
+    if (!TileIsOpaque(tile, sheet)) return false;
+    DrawTile(tile, MapOrigin, MapOrigin, target, sheet);
+    const int bytes = target->format->BytesPerPixel;
+    const std::size_t cellBytes = std::size_t{1} * CellPixels * bytes;
+    Uint8* origin =
+        static_cast<Uint8*>(target->pixels) + MapOrigin * target->pitch + MapOrigin * bytes;
+    for (int y = 0; y < CellPixels; ++y) {
+        Uint8* row = origin + y * target->pitch;
+        for (int x = 1; x < MapSize; ++x) std::memcpy(row + x * cellBytes, row, cellBytes);
+    }
+    for (int y = CellPixels; y < side; ++y) {
+        std::memcpy(origin + y * target->pitch, origin + y % CellPixels * target->pitch,
+                    cellBytes * MapSize);
+    }
+    return true;
+}
+
+// The cells within the clip rectangle, tile by tile: a repaint of a small
+// part need not visit all 4096.
+void DrawCells(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize],
+               SDL_Surface* sheet) {
+    const SDL_Rect& clip = target->clip_rect;
+    int firstX, endX, firstY, endY;
+    CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
+    CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
+    for (int x = firstX; x < endX; ++x) {
+        for (int y = firstY; y < endY; ++y) {
+            DrawTile(tiles[x][y], MapOrigin + CellPixels * x, MapOrigin + CellPixels * y, target,
+                     sheet);
+        }
+    }
+}
+
+// Records are drawn as they stand; only those whose numbers cannot be
+// represented are left out.
+void DrawObjects(SDL_Surface* target, const std::vector<MapObject>& objects, std::int64_t firstTile,
+                 SDL_Surface* sheet) {
+    for (const MapObject& o : objects) {
+        const std::int64_t tile = firstTile + o.type;
+        int x = 0;
+        int y = 0;
+        if (tile > INT_MAX || !CellToScreen(o.x, x) || !CellToScreen(o.y, y)) continue;
+        if (OutsideClip(target->clip_rect, x, y)) continue;
+        DrawTile(static_cast<int>(tile), x, y, target, sheet);
+    }
+}
+}  // namespace
+
+void DrawMap(SDL_Surface* target, const MapContents& map, SDL_Surface* sheet) {
+    if (!DrawUniformGrid(target, map.tiles, sheet)) DrawCells(target, map.tiles, sheet);
+    DrawObjects(target, map.objectsA, FirstTileOfKindA, sheet);
+    DrawObjects(target, map.objectsB, FirstTileOfKindB, sheet);
+}

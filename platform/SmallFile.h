@@ -1,0 +1,13 @@
+// Reads a whole file that is meant to be small: a map or a Tiled map. Only a
+// regular file is read, so a directory, a FIFO or a device fails at once with
+// its reason rather than later with a puzzling one (or a hang).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Fills bytes with the file at path; false with the reason (the system's
+// text, "not a regular file", or "the file is larger than N MiB" for one of
+// more than limit bytes, also when it grows past it while it is read).
+bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes,
+                   std::string& reason);

@@ -1,0 +1,25 @@
+#include "platform/Text.h"
+
+namespace {
+const std::size_t MaxShown = 24;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+std::string Quoted(std::string_view text) {
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text.size() && i < MaxShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    }
+    return shown + (text.size() > MaxShown ? "...\"" : "\"");
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    const std::string_view end = text.substr(text.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (Lower(end[i]) != tail[i]) return false;
+    }
+    return true;
+}

@@ -1,0 +1,15 @@
+// Small text helpers shared by the readers and the commands: a piece of a
+// file shown in a message, and the ending of a file name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// text in double quotes, cut after 24 characters ("..." then follows) and
+// with bytes outside printable ASCII shown as '?': it comes from a file and
+// ends up on a terminal or the status line.
+std::string Quoted(std::string_view text);
+
+// True when text ends in tail, ignoring the case of ASCII letters; tail is
+// given in lower case (".tmx").
+bool EndsWithNoCase(std::string_view text, std::string_view tail);
