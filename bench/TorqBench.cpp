@@ -22,8 +22,8 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
+#include "frame/FrameCache.h"
 #include "frame/FrameComposition.h"
-#include "tests/Internals.h"
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
@@ -136,7 +136,7 @@ void BM_FloorDragFrame(benchmark::State& state) {
 void BM_WholeFrame(benchmark::State& state, void (*setUp)()) {
     setUp();
     for (auto _ : state) {
-        ResetFrameCache();
+        ForgetScreen();
         inputManager->handledEvent = true;
         videoManager->update();
     }
@@ -155,7 +155,7 @@ void BM_Compose(benchmark::State& state, void (*setUp)(), bool rle) {
 // changes, and the frame repaints and presents what changed.
 void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
     setUp();
-    ResetFrameCache();
+    ForgetScreen();
     videoManager->update();
     int cell = 0;
     for (auto _ : state) {
@@ -172,7 +172,7 @@ void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
 // A frame at rest: nothing came in, so nothing is looked at.
 void BM_FrameAtRest(benchmark::State& state) {
     FreshMap();
-    ResetFrameCache();
+    ForgetScreen();
     videoManager->update();
     inputManager->handledEvent = false;
     for (auto _ : state) videoManager->update();

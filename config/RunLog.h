@@ -3,7 +3,16 @@
 // line of a run; a log that cannot be written drops its lines silently.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 // Appends "[HH:MM:SS]  <line>" (UTC) with a CR LF line end and flushes.
 void RunLog(std::string line);
+
+// The one log stream of the process: opened by the first line, closed when
+// the process exits.
+struct RunLogStream {
+    std::ofstream file;
+    bool opened = false;
+};
+extern RunLogStream runLogStream;

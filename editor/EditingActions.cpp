@@ -93,15 +93,6 @@ void RightRelease() {
 }
 }  // namespace
 
-void ResetEditingStateForTesting() {
-    editMode = PaintTiles;
-    selectedObjectA = 0;
-    selectedObjectB = 0;
-    brushSize = 1;
-    extras = false;
-    history.clear();
-}
-
 void paintAtCursor() {
     const int cx0 = (inputManager->mouseX - MapOrigin) / CellPixels;
     const int cy0 = (inputManager->mouseY - MapOrigin) / CellPixels;

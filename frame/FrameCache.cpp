@@ -35,7 +35,7 @@ bool SameReadout(const LiveText& a, const LiveText& b) {
            (!a.readoutShown || std::strcmp(a.readout, b.readout) == 0);
 }
 
-// All that is kept between frames; ResetFrameCache puts it back as at start.
+// All that is kept between frames.
 struct FrameCache {
     bool valid = false;              // the screen shows what drawn, shown and taskDrew say
     StillState drawn;                // what the still layers on screen were drawn from
@@ -156,5 +156,3 @@ void RememberScreen() {
 }
 
 void ForgetScreen() { cache.valid = false; }
-
-void ResetFrameCache() { cache = FrameCache(); }

@@ -36,3 +36,7 @@ const StillState& StillStateTaken();
 void RememberScreen();
 // Forgets what the screen shows, so that the next frame repaints it whole.
 void ForgetScreen();
+
+// On by default; off, every frame composes and presents the whole picture
+// (tests and benchmarks compare both).
+extern bool skipUnchangedFrames;

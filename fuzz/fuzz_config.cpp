@@ -15,7 +15,6 @@
 #include "config/Config.h"
 #include "config/RunLog.h"
 #include "fuzz/ScratchFolder.h"
-#include "tests/Internals.h"
 
 namespace {
 const char* const NumberKeys[] = {"h_res",      "v_res", "bpp", "full_screen",
@@ -45,7 +44,7 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     // Each input starts a fresh log, so the file cannot grow for the whole run.
-    ResetRunLogForTesting();
+    runLogStream = RunLogStream();
     Config config;
     ReadConfig(config, "fuzz.cfg");
     const std::size_t entries = config.size();
@@ -58,7 +57,7 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
     // Looking up an absent key adds it as the default value; a present one is left alone.
     for (const char* key : NumberKeys) LookUp(config, key);
     for (const char* key : TextKeys) LookUp(config, key);
-    ResetRunLogForTesting();
+    runLogStream = RunLogStream();
     DumpConfig(config);
     if (LinesInRunLog() != config.size() + 1) std::abort();
 }

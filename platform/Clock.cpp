@@ -7,8 +7,6 @@
 #endif
 
 namespace {
-TimeOfDay (*testClock)() = nullptr;
-
 TimeOfDay SystemUtcTime() {
 #ifdef _WIN32
     SYSTEMTIME now;
@@ -24,6 +22,6 @@ TimeOfDay SystemUtcTime() {
 }
 }  // namespace
 
-TimeOfDay CurrentUtcTime() { return testClock ? testClock() : SystemUtcTime(); }
+TimeOfDay (*utcClock)() = SystemUtcTime;
 
-void SetClockForTesting(TimeOfDay (*clock)()) { testClock = clock; }
+TimeOfDay CurrentUtcTime() { return utcClock(); }

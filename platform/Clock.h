@@ -8,3 +8,6 @@ struct TimeOfDay {
 };
 
 TimeOfDay CurrentUtcTime();
+
+// The clock CurrentUtcTime reads: the system's. Tests put a fixed time in its place.
+extern TimeOfDay (*utcClock)();

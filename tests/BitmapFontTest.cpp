@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/BitmapFont.h"
 
@@ -59,12 +58,7 @@ protected:
     void SetUp() override {
         StartScreen(GetParam());
         WriteFontImage();
-        ResetBitmapFontForTesting();
         Fill(screen(), 0, 0, 800, 600, Background);
-    }
-    void TearDown() override {
-        ResetBitmapFontForTesting();
-        ScreenTest::TearDown();
     }
     // The colour rgb shows as on this screen, which may have fewer bits for it.
     std::uint32_t Seen(std::uint32_t rgb) const {
@@ -147,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, BitmapFontDrawTest, ::testing::Values(16, 24, 3
 using MissingBitmapFontTest = ScreenTest;
 
 TEST_F(MissingBitmapFontTest, IsReportedOnceAndNoTextIsDrawn) {
-    ResetBitmapFontForTesting();
     SDL_FillRect(screen(), nullptr, 0);
     ::testing::internal::CaptureStderr();
     DrawFontText("12, 34", 100, 200);

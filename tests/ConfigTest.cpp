@@ -10,7 +10,7 @@
 #include "config/Config.h"
 #include "config/RunLog.h"
 #include "platform/Clock.h"
-#include "tests/Internals.h"
+#include "tests/ScopedHook.h"
 #include "tests/TestScreen.h"
 
 namespace {
@@ -58,20 +58,7 @@ const LineCase lineCases[] = {
 // Names the case instead of dumping its bytes in test names and failures.
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-class TempDirNoLog : public TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        ResetRunLogForTesting();
-    }
-    void TearDown() override {
-        ResetRunLogForTesting();
-        SetClockForTesting(nullptr);
-        TempDirTest::TearDown();
-    }
-};
-
-class ConfigLineTest : public TempDirNoLog, public ::testing::WithParamInterface<LineCase> {};
+class ConfigLineTest : public TempDirTest, public ::testing::WithParamInterface<LineCase> {};
 
 void WriteFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -105,7 +92,7 @@ TEST_P(ConfigLineTest, EntryIsCutAndClassified) {
 INSTANTIATE_TEST_SUITE_P(Lines, ConfigLineTest, ::testing::ValuesIn(lineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using ConfigTest = TempDirNoLog;
+using ConfigTest = TempDirTest;
 
 TEST_F(ConfigTest, CrLfFileReadsExactlyLikeLfFile) {
     const std::string lines[] = {"h_res = 800", "mapname = town ", "",
@@ -153,7 +140,7 @@ TEST_F(ConfigTest, LookingUpAnAbsentKeyAddsADefaultEntry) {
 // A file that cannot be opened or read ends the reading at once, reports
 // itself in one line and leaves an empty configuration, still dumped.
 TEST_F(ConfigTest, UnreadableFileGivesEmptyConfigAndOneErrorLine) {
-    SetClockForTesting(NineOhFive);
+    ScopedHook clock(utcClock, NineOhFive);
     mkdir("folder.cfg", 0755);
     const struct {
         const char* file;
@@ -164,7 +151,7 @@ TEST_F(ConfigTest, UnreadableFileGivesEmptyConfigAndOneErrorLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        ResetRunLogForTesting();
+        runLogStream = RunLogStream();  // each case starts a new log
         Config config;
         config["old"].number = 1;
         ::testing::internal::CaptureStderr();
@@ -176,7 +163,7 @@ TEST_F(ConfigTest, UnreadableFileGivesEmptyConfigAndOneErrorLine) {
 }
 
 TEST_F(ConfigTest, DumpListsEntriesInByteOrderThenTheCount) {
-    SetClockForTesting(NineOhFive);
+    ScopedHook clock(utcClock, NineOhFive);
     WriteFile("a.cfg",
               "mapname = town  \n"
               "h_res = 800\n"
@@ -199,7 +186,7 @@ TEST_F(ConfigTest, DumpListsEntriesInByteOrderThenTheCount) {
 }
 
 TEST_F(ConfigTest, EmptyConfigDumpsOnlyTheCount) {
-    SetClockForTesting(NineOhFive);
+    ScopedHook clock(utcClock, NineOhFive);
     WriteFile("empty.cfg", "");
     Config config;
     ReadConfig(config, "empty.cfg");

@@ -13,7 +13,7 @@
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
-#include "tests/Internals.h"
+#include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 
@@ -26,47 +26,20 @@ protected:
         inputManager->init("engine.cfg");
         mapManager = new MapManager;
         mapManager->init("engine.cfg");
-        objectListA.clear();
-        objectListB.clear();
-        keyNameQueue.clear();
-        ResetEditingStateForTesting();
-        ResetStatusLineForTesting();
     }
 
-    static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-    static void Motion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
-        Push(e);
-    }
-    static void Button(Uint8 type, Uint8 button, int x = 0, int y = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
-        Push(e);
-    }
-    static void KeyUp(SDLKey key) {
-        SDL_Event e{};
-        e.type = SDL_KEYUP;
-        e.key.keysym.sym = key;
-        Push(e);
-    }
     static void Frame() { inputManager->update(); }
 
     // A left click at (x, y): move there, press, release.
     static void LeftClick(int x, int y) {
-        Motion(x, y);
-        Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        PushMotion(x, y);
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
         Frame();
     }
     static void LeftRelease(int x, int y) {
-        Motion(x, y);
-        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        PushMotion(x, y);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
         Frame();
     }
     static int Tile(int x, int y) { return mapManager->grid[x][y].tile; }
@@ -156,8 +129,8 @@ TEST_P(BrushTest, PressPaintsTheSquareClippedAtTheEdge) {
     const PaintCase& c = GetParam();
     mapManager->selectedTile = 5;
     brushSize = c.brush;
-    Motion(c.x, c.y);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushMotion(c.x, c.y);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     Frame();
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
@@ -178,12 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditingTest, DragThatStartedInThePalettePaintsEveryMotionOverTheMap) {
     mapManager->selectedTile = 3;
-    Motion(600, 40);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-    Motion(530, 20);  // between the map and the palette
-    Motion(100, 20);
-    Motion(108, 20);
-    Motion(116, 20);
+    PushMotion(600, 40);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushMotion(530, 20);  // between the map and the palette
+    PushMotion(100, 20);
+    PushMotion(108, 20);
+    PushMotion(116, 20);
     Frame();
     EXPECT_EQ(PaintedCells(), 3);
     EXPECT_EQ(Tile(11, 1), 3);
@@ -192,11 +165,11 @@ TEST_F(EditingTest, DragThatStartedInThePalettePaintsEveryMotionOverTheMap) {
 }
 
 TEST_F(EditingTest, MotionWithoutTheButtonPaintsNothing) {
-    Motion(100, 100);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-    Motion(200, 200);
-    Motion(600, 40);
+    PushMotion(100, 100);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushMotion(200, 200);
+    PushMotion(600, 40);
     Frame();
     EXPECT_EQ(PaintedCells(), 1);
     EXPECT_EQ(inputManager->mouseX, 600);
@@ -207,12 +180,12 @@ TEST_F(EditingTest, PlacingTwiceOnOneCellAddsTwoRecordsAndDraggingAddsNone) {
     LeftRelease(700, 130);  // A type 12
     LeftRelease(560, 161);  // B type 0, mode B
     LeftRelease(600, 110);  // A type 1, mode A
-    Motion(100, 60);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-    Motion(140, 60);
-    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-    Motion(100, 60);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushMotion(100, 60);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushMotion(140, 60);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushMotion(100, 60);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     Frame();
     EXPECT_EQ(objectListA, (std::vector<MapObject>{{1, 11, 6}, {1, 11, 6}}));
     EXPECT_TRUE(objectListB.empty());
@@ -244,10 +217,10 @@ TEST_F(EditingTest, RightReleaseCyclesTheTileWhereverThePointerIsAndKeepsTheMode
     const std::vector<std::pair<int, int>> steps = {{3, 4}, {15, 0}, {16, 0}, {0, 1}};
     for (auto [before, after] : steps) {
         mapManager->selectedTile = before;
-        Motion(before * 40, 555);
-        Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+        PushMotion(before * 40, 555);
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
         EXPECT_EQ((Frame(), inputManager->rightButtonHeld), 1);
-        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
         Frame();
         EXPECT_EQ(mapManager->selectedTile, after) << "from " << before;
         EXPECT_EQ(inputManager->rightButtonHeld, 0);
@@ -258,9 +231,9 @@ TEST_F(EditingTest, RightReleaseCyclesTheTileWhereverThePointerIsAndKeepsTheMode
 
 TEST_F(EditingTest, ButtonEventsActAtTheLastMotionNotTheirOwnPosition) {
     mapManager->selectedTile = 7;
-    Motion(300, 300);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
-    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
+    PushMotion(300, 300);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
     Frame();
     EXPECT_EQ(Tile(36, 36), 7);
     EXPECT_EQ(Tile(11, 11), InitialTile);
@@ -268,8 +241,8 @@ TEST_F(EditingTest, ButtonEventsActAtTheLastMotionNotTheirOwnPosition) {
 }
 
 TEST_F(EditingTest, ButtonsBeforeAnyMotionActOnNothing) {
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
-    Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 40);
     Frame();
     EXPECT_EQ(inputManager->mouseX, -1);
     EXPECT_EQ(PaintedCells(), 0);
@@ -277,10 +250,10 @@ TEST_F(EditingTest, ButtonsBeforeAnyMotionActOnNothing) {
 }
 
 TEST_F(EditingTest, OtherButtonsChangeNoFlagAndSelectNothing) {
-    Motion(600, 40);
+    PushMotion(600, 40);
     for (Uint8 button : {2, 4, 5}) {
-        Button(SDL_MOUSEBUTTONDOWN, button);
-        Button(SDL_MOUSEBUTTONUP, button);
+        PushButton(SDL_MOUSEBUTTONDOWN, button);
+        PushButton(SDL_MOUSEBUTTONUP, button);
     }
     Frame();
     EXPECT_EQ(inputManager->leftButtonHeld, 0);
@@ -289,36 +262,31 @@ TEST_F(EditingTest, OtherButtonsChangeNoFlagAndSelectNothing) {
 }
 
 TEST_F(EditingTest, EscapeActsOnReleaseAndTheRestOfTheQueueIsStillHandled) {
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.keysym.sym = SDLK_ESCAPE;
-    Push(down);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     Frame();
     EXPECT_FALSE(application->quit);
-    KeyUp(SDLK_ESCAPE);
-    Motion(8, 8);
-    Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    PushMotion(8, 8);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
     Frame();
     EXPECT_TRUE(application->quit);
     EXPECT_EQ(Tile(0, 0), 0);
 }
 
 TEST_F(EditingTest, CloseRequestSetsQuit) {
-    SDL_Event close{};
-    close.type = SDL_QUIT;
-    Push(close);
+    PushBare(SDL_QUIT);
     Frame();
     EXPECT_TRUE(application->quit);
 }
 
 TEST_F(EditingTest, KeyNamesArePushedAtTheFrontOnRelease) {
-    KeyUp(SDLK_SPACE);
-    KeyUp(SDLK_a);
-    KeyUp(SDLK_UP);
-    KeyUp(SDLK_DOWN);
-    KeyUp(SDLK_LEFT);
-    KeyUp(SDLK_RIGHT);
-    KeyUp(SDLK_RETURN);
+    PushKey(SDL_KEYUP, SDLK_SPACE);
+    PushKey(SDL_KEYUP, SDLK_a);
+    PushKey(SDL_KEYUP, SDLK_UP);
+    PushKey(SDL_KEYUP, SDLK_DOWN);
+    PushKey(SDL_KEYUP, SDLK_LEFT);
+    PushKey(SDL_KEYUP, SDLK_RIGHT);
+    PushKey(SDL_KEYUP, SDLK_RETURN);
     Frame();
     EXPECT_EQ(keyNameQueue, (std::deque<std::string>{"RIGHT", "LEFT", "DOWN", "UP", "SPACE"}));
     EXPECT_FALSE(application->quit);

@@ -14,18 +14,12 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
+#include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
 namespace {
 int Cell(int c) { return MapOrigin + 8 * c + 4; }
-
-void ReleaseKey(SDLKey key) {
-    SDL_Event event = {};
-    event.type = SDL_KEYUP;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
-}
 
 using EditorSessionTest = EditorTest;
 
@@ -59,7 +53,7 @@ TEST_F(EditorSessionTest, PaintPlaceSaveLoadAndQuit) {
     EXPECT_EQ(objectListB, (std::vector<MapObject>{{1, 40, 41}}));
     for (int i = 0; i < 3; ++i) frame();  // the status line and the readout are drawn
 
-    ReleaseKey(SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
     frame();
     EXPECT_TRUE(application->quit);
 }

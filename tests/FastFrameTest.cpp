@@ -24,8 +24,10 @@
 #include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
-#include "tests/Internals.h"
+#include "tests/ScopedHook.h"
+#include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
+#include "video/Presenter.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
@@ -140,38 +142,14 @@ protected:
         WriteNoiseImages();
         std::filesystem::create_directory("maps");
         application->config["maps_dir"].text = "maps";
-        ResetEditingStateForTesting();
         StartEditorManagers();
         videoManager->useOpenGL = false;
         Scribble(screen(), 1);
         display = Snapshot(screen());
         Scribble(screen(), 2);
         presented.clear();
-        presentObserver = SeePresent;
     }
-    void TearDown() override {
-        presentObserver = nullptr;
-        ResetFrameCache();
-        widgetList.clear();
-        taskList.clear();
-        ScreenTest::TearDown();
-    }
-
-    static void Push(Uint8 type, int x = 0, int y = 0, int button = SDL_BUTTON_LEFT) {
-        SDL_Event event = {};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Uint16>(x);
-            event.motion.y = static_cast<Uint16>(y);
-        } else if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
-            event.button.button = static_cast<Uint8>(button);
-            event.button.x = static_cast<Uint16>(x);
-            event.button.y = static_cast<Uint16>(y);
-        } else if (type == SDL_KEYUP) {
-            event.key.keysym.sym = SDLK_SPACE;
-        }
-        ASSERT_EQ(SDL_PushEvent(&event), 0);
-    }
+    ScopedHook<decltype(presentObserver)> observer{presentObserver, SeePresent};
 
     // The whole composition of what the layers show now, the screen kept.
     Picture Reference() {
@@ -210,7 +188,7 @@ protected:
     // A frame after a change: an event comes with it, as every change of the
     // map does in the editor.
     std::string FrameAfterChange(const std::string& step) {
-        Push(SDL_USEREVENT);
+        PushBare(SDL_USEREVENT);
         return Frame(step);
     }
 
@@ -311,7 +289,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
         {"readout and status gone", "r",
          [] {
              inputManager->mouseX = 600;
-             ResetStatusLineForTesting();
+             statusMessage = StatusMessage();
          }},
         {"saved, then repainted", "w",
          [&] {
@@ -368,10 +346,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8)
 class QuietFrameTest : public EditorScreenTest {
 protected:
     void SetUp() override { StartEditorScreen(32); }
-    void TearDown() override {
-        skipUnchangedFrames = true;
-        EditorScreenTest::TearDown();
-    }
     std::string run(int count, const std::string& step) {
         std::string seen;
         for (int i = 0; i < count; ++i) seen += Frame(step);
@@ -391,22 +365,23 @@ struct Patch : Task {
 
 TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
     std::string seen = run(3, "start");  // the first frame paints, then rest
-    Push(SDL_MOUSEMOTION, 300, 300);     // the readout appears
+    PushMotion(300, 300);                // the readout appears
     seen += run(2, "readout");
-    Push(SDL_MOUSEMOTION, 302, 301);  // the same cell: nothing shows differently
+    PushMotion(302, 301);  // the same cell: nothing shows differently
     seen += run(1, "same cell");
-    Push(SDL_MOUSEBUTTONDOWN, 300, 300);  // a painting drag
-    Push(SDL_MOUSEMOTION, 340, 310);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300);  // a painting drag
+    PushMotion(340, 310);
     seen += run(1, "drag");
-    Push(SDL_MOUSEMOTION, 380, 330);
-    Push(SDL_MOUSEBUTTONUP, 380, 330);
+    PushMotion(380, 330);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 380, 330);
     seen += run(2, "drag ends");
-    Push(SDL_MOUSEBUTTONUP, 380, 330, SDL_BUTTON_RIGHT);  // only the chosen tile changes
-    Push(SDL_KEYUP);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 380, 330);  // only the chosen tile changes
+    PushKey(SDL_KEYUP, SDLK_SPACE);
     seen += run(2, "right click");
-    Push(SDL_MOUSEMOTION, 560, 340);      // off the map: the readout goes
-    Push(SDL_MOUSEBUTTONDOWN, 560, 340);  // the save button, with no map name
-    Push(SDL_MOUSEBUTTONUP, 560, 340);
+    PushMotion(560, 340);  // off the map: the readout goes
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 560,
+               340);  // the save button, with no map name
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 560, 340);
     seen += run(2, "save refused");
     EXPECT_FALSE(CurrentStatus().empty());
     SDL_Delay(3050);  // the status line's three seconds
@@ -416,9 +391,9 @@ TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
     seen += run(2, "task");
     taskList.clear();
     seen += run(2, "task gone");
-    Push(SDL_VIDEOEXPOSE);
+    PushBare(SDL_VIDEOEXPOSE);
     seen += run(2, "expose");
-    skipUnchangedFrames = false;
+    ScopedHook skipping(skipUnchangedFrames, false);
     seen += run(2, "skipping off");
     EXPECT_EQ(seen, "w-- r- - r r- -- r- r- ww w- w- ww ");
 }
@@ -432,7 +407,7 @@ TEST_F(QuietFrameTest, AChangeWithoutAnEventShowsWithTheNextEvent) {
     inputManager->update();
     videoManager->update();
     EXPECT_TRUE(presented.empty());
-    Push(SDL_KEYUP);
+    PushKey(SDL_KEYUP, SDLK_SPACE);
     EXPECT_EQ(Frame("the next event"), "r");
 }
 
@@ -442,7 +417,7 @@ TEST_F(QuietFrameTest, AnExposeRepaintsWhatRestingLeftAlone) {
     Scribble(screen(), 1);
     videoManager->update();
     EXPECT_FALSE(Snapshot(screen()) == painted);  // at rest nothing is composed
-    Push(SDL_VIDEOEXPOSE);
+    PushBare(SDL_VIDEOEXPOSE);
     inputManager->update();
     videoManager->update();
     EXPECT_TRUE(Snapshot(screen()) == painted);

@@ -11,6 +11,7 @@
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "tests/FaultSupport.h"
+#include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
     // sdl12-compat 128. Pushes until refused and counts them, then empties it.
     static int QueueLimit() {
         int limit = 0;
-        while (limit < 100000 && pushMouse(SDL_MOUSEMOTION, 1, 1)) ++limit;
+        while (limit < 100000 && PushMotion(1, 1)) ++limit;
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         }
@@ -33,7 +34,7 @@ protected:
     // Motion events onto (x, y) until the queue refuses one; how many went in.
     static int FillWithMotion(int x, int y) {
         int pushed = 0;
-        while (pushed < 100000 && pushMouse(SDL_MOUSEMOTION, x, y)) ++pushed;
+        while (pushed < 100000 && PushMotion(x, y)) ++pushed;
         return pushed;
     }
 };
@@ -52,16 +53,18 @@ TEST_F(EventFloodTest, AFullQueueEveryFrameIsHandledWhole) {
     int cell = 0;
     for (int f = 0; f < Frames; ++f) {
         // The right release steps the tile on; then each click paints one cell.
-        ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_RIGHT));
+        ASSERT_TRUE(PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 0, 0));
         tile = (tile + 1) % 16;
         int x = 0;
         int y = 0;
         for (int k = 0; k < clicksPerFrame; ++k, cell = (cell + 7) % (MapSize * MapSize)) {
             x = cell / MapSize;
             y = cell % MapSize;
-            ASSERT_TRUE(pushMouse(SDL_MOUSEMOTION, CellCentre(x), CellCentre(y)));
-            ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONDOWN, CellCentre(x), CellCentre(y), 1));
-            ASSERT_TRUE(pushMouse(SDL_MOUSEBUTTONUP, CellCentre(x), CellCentre(y), 1));
+            ASSERT_TRUE(PushMotion(CellCentre(x), CellCentre(y)));
+            ASSERT_TRUE(
+                PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, CellCentre(x), CellCentre(y)));
+            ASSERT_TRUE(
+                PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, CellCentre(x), CellCentre(y)));
             expected[x][y] = tile;
         }
         // The slots left over take motion onto the last cell, which paints nothing.

@@ -16,6 +16,7 @@
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "tests/FaultSupport.h"
+#include "tests/TestEvents.h"
 #include "video/BitmapFont.h"
 #include "video/VideoManager.h"
 
@@ -120,7 +121,7 @@ TEST_P(HostileImageTest, StartUpFailsNamingTheFileOrTheFontDrawsNothing) {
         for (int x = 8; x < 400; ++x) ASSERT_EQ(PixelAt(screen, x, y), 0x010203u) << x << "," << y;
     }
     // The frames go on, status line and readout included, without the font.
-    pushMouse(SDL_MOUSEMOTION, 100, 100);
+    PushMotion(100, 100);
     frame();
     frame();
 }

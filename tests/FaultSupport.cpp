@@ -10,14 +10,10 @@
 
 #include "app/EditorApplication.h"
 #include "app/Managers.h"
-#include "config/RunLog.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
-#include "map/MapObject.h"
-#include "tests/Internals.h"
-#include "video/BitmapFont.h"
+#include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
-#include "video/StatusLine.h"
 
 namespace fs = std::filesystem;
 
@@ -49,20 +45,6 @@ void EditorTest::SetUp() {
     TempDirTest::SetUp();
     CopyShippedImages(dir);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    objectListA.clear();
-    objectListB.clear();
-    ResetEditingStateForTesting();
-    ResetStatusLineForTesting();
-    ResetRunLogForTesting();
-    ResetBitmapFontForTesting();
-}
-
-void EditorTest::TearDown() {
-    delete application;  // destroys the managers
-    application = nullptr;
-    DestroyManagers();
-    SDL_Quit();
-    TempDirTest::TearDown();
 }
 
 void EditorTest::start(const std::string& configText,
@@ -73,38 +55,23 @@ void EditorTest::start(const std::string& configText,
     application->init("engine.cfg");
 }
 
-bool EditorTest::pushMouse(int type, int x, int y, int button) {
-    SDL_Event event = {};
-    event.type = static_cast<Uint8>(type);
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.button = static_cast<Uint8>(button);
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    return SDL_PushEvent(&event) == 0;
-}
-
 void EditorTest::click(int x, int y) {
-    pushMouse(SDL_MOUSEMOTION, x, y);
-    pushMouse(SDL_MOUSEBUTTONDOWN, x, y, SDL_BUTTON_LEFT);
-    pushMouse(SDL_MOUSEBUTTONUP, x, y, SDL_BUTTON_LEFT);
+    PushMotion(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
     frame();
 }
 
 void EditorTest::dragAlongRow(int row, int fromCell, int toCell) {
     const auto at = [](int cell) { return MapOrigin + CellPixels * cell + CellPixels / 2; };
-    pushMouse(SDL_MOUSEMOTION, at(fromCell), at(row));
-    pushMouse(SDL_MOUSEBUTTONDOWN, at(fromCell), at(row), SDL_BUTTON_LEFT);
+    PushMotion(at(fromCell), at(row));
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, at(fromCell), at(row));
     frame();
     for (int cell = fromCell + 1; cell <= toCell; ++cell) {
-        pushMouse(SDL_MOUSEMOTION, at(cell), at(row));
+        PushMotion(at(cell), at(row));
         frame();
     }
-    pushMouse(SDL_MOUSEBUTTONUP, at(toCell), at(row), SDL_BUTTON_LEFT);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, at(toCell), at(row));
     frame();
 }
 

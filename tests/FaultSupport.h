@@ -22,14 +22,11 @@ std::vector<std::string> EntriesIn(const std::string& dir);
 class EditorTest : public TempDirTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
     // Writes engine.cfg and runs the application's init, with a map named on
     // the command line if given; a StartupFailure propagates, leaving the
     // managers for TearDown to destroy.
     void start(const std::string& configText = PlainConfig,
                const std::optional<std::string>& mapArgument = std::nullopt);
-    // Pushes a mouse event (type SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN or UP).
-    static bool pushMouse(int type, int x, int y, int button = 0);
     // A left click at (x, y): motion, press, release, handled in one frame.
     void click(int x, int y);
     // A left-button drag along one row of map cells, from cell fromCell to

@@ -71,11 +71,6 @@ protected:
         WriteTestImages();
         StartEditorManagers();
     }
-    // The quit button stays listed: widgets live until the process ends.
-    void TearDown() override {
-        taskList.clear();
-        ScreenTest::TearDown();
-    }
     void PointAt(int x, int y) {
         inputManager->mouseX = x;
         inputManager->mouseY = y;

@@ -16,7 +16,7 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
-#include "tests/Internals.h"
+#include "tests/TestEvents.h"
 #include "video/StatusLine.h"
 
 namespace {
@@ -58,14 +58,8 @@ protected:
     }
 
     static void Key(SDLKey key, int mod) {
-        for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event event = {};
-            event.type = type;
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = key;
-            event.key.keysym.mod = static_cast<SDLMod>(mod);
-            SDL_PushEvent(&event);
-        }
+        PushKey(SDL_KEYDOWN, key, mod);
+        PushKey(SDL_KEYUP, key, mod);
         frame();
     }
     static void PressUndo() { Key(SDLK_z, KMOD_LCTRL); }
@@ -134,8 +128,8 @@ protected:
                 click(SwatchX(3), SwatchY(3, 96));
                 click(SwatchX(5), SwatchY(5, 160));
                 click(BrushX(2), 316);
-                pushMouse(SDL_MOUSEBUTTONDOWN, 700, 450, SDL_BUTTON_RIGHT);
-                pushMouse(SDL_MOUSEBUTTONUP, 700, 450, SDL_BUTTON_RIGHT);
+                PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 700, 450);
+                PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 700, 450);
                 frame();
                 break;
             case Undo: PressUndo(); break;
@@ -231,7 +225,7 @@ TEST_F(HistoryTest, CtrlSWritesWhatTheSaveButtonWrites) {
     const std::string byButton = ReadBytes("maps/village");
     ASSERT_EQ(CurrentStatus(), "Saved maps/village");
     std::filesystem::remove("maps/village");
-    ResetStatusLineForTesting();
+    statusMessage = StatusMessage();
     PressSave();
     EXPECT_EQ(CurrentStatus(), "Saved maps/village");
     EXPECT_EQ(ReadBytes("maps/village"), byButton);
@@ -241,16 +235,16 @@ TEST_F(HistoryTest, UndoWhileDraggingTakesBackTheStrokeSoFar) {
     start(ExtrasConfig);
     const auto fresh = MapNow();
     click(SwatchX(5), SwatchY(5, 0));
-    pushMouse(SDL_MOUSEMOTION, CellX(10), CellX(10));
-    pushMouse(SDL_MOUSEBUTTONDOWN, CellX(10), CellX(10), SDL_BUTTON_LEFT);
-    pushMouse(SDL_MOUSEMOTION, CellX(11), CellX(10));
+    PushMotion(CellX(10), CellX(10));
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, CellX(10), CellX(10));
+    PushMotion(CellX(11), CellX(10));
     frame();
     PressUndo();
     EXPECT_TRUE(SameMap(*MapNow(), *fresh));
     EXPECT_EQ(CurrentStatus(), "Undone: paint 2 cells");
     // The button is still held: what it paints now is a stroke of its own.
-    pushMouse(SDL_MOUSEMOTION, CellX(12), CellX(10));
-    pushMouse(SDL_MOUSEBUTTONUP, CellX(12), CellX(10), SDL_BUTTON_LEFT);
+    PushMotion(CellX(12), CellX(10));
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, CellX(12), CellX(10));
     frame();
     PressUndo();
     EXPECT_TRUE(SameMap(*MapNow(), *fresh));
@@ -271,10 +265,10 @@ TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
         const int tile = i / 8 % 3;
         mapManager->selectedTile = tile;
         const int y = CellX(i % 8 * 8);
-        pushMouse(SDL_MOUSEMOTION, CellX(0), y);
-        pushMouse(SDL_MOUSEBUTTONDOWN, CellX(0), y, SDL_BUTTON_LEFT);
-        for (int c = 8; c < MapSize; c += 8) pushMouse(SDL_MOUSEMOTION, CellX(c), y);
-        pushMouse(SDL_MOUSEBUTTONUP, CellX(56), y, SDL_BUTTON_LEFT);
+        PushMotion(CellX(0), y);
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, CellX(0), y);
+        for (int c = 8; c < MapSize; c += 8) PushMotion(CellX(c), y);
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, CellX(56), y);
         frame();
         if (i == 50) afterFifty = MapNow();
         if (i == 1000) bytesAtThousand = history.bytes();
@@ -282,12 +276,12 @@ TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
     EXPECT_EQ(history.bytes(), bytesAtThousand);
     EXPECT_LT(history.bytes(), std::size_t{1000} * (512 * 12 + 1024));
     for (int i = 0; i < 1000; ++i) {
-        ResetStatusLineForTesting();
+        statusMessage = StatusMessage();
         PressUndo();
         ASSERT_EQ(CurrentStatus(), "Undone: paint 512 cells") << "undo " << i + 1;
     }
     EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));
-    ResetStatusLineForTesting();
+    statusMessage = StatusMessage();
     PressUndo();
     EXPECT_EQ(CurrentStatus(), "");
     EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));

@@ -18,7 +18,6 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
-#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 
@@ -155,16 +154,7 @@ protected:
         application = new EditorApplication;
         map = std::make_unique<MapManager>();
         map->init("engine.cfg");
-        objectListA.clear();
-        objectListB.clear();
-        ResetStatusLineForTesting();
         fs::create_directory("maps");
-    }
-    void TearDown() override {
-        map.reset();
-        delete application;
-        application = nullptr;
-        TempDirTest::TearDown();
     }
 
     MapState State() const {

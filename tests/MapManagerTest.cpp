@@ -10,6 +10,7 @@
 
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/ProgramState.h"
 #include "tests/TestScreen.h"
 #include "video/DrawTile.h"
 #include "video/Sheets.h"
@@ -18,7 +19,9 @@ namespace {
 const std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 const std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
-TEST(MapManagerInit, GivesEveryMemberItsValueAndLeavesTheLists) {
+using MapManagerInit = ProgramStateTest;
+
+TEST_F(MapManagerInit, GivesEveryMemberItsValueAndLeavesTheLists) {
     objectListA = {{1, 2, 3}};
     objectListB = {{4, 5, 6}, {7, 8, 9}};
     auto map = std::make_unique<MapManager>();
@@ -58,14 +61,6 @@ protected:
         }
         map = std::make_unique<MapManager>();
         map->init("engine.cfg");
-        objectListA.clear();
-        objectListB.clear();
-    }
-    void TearDown() override {
-        map.reset();
-        SDL_FreeSurface(tileSheet);
-        tileSheet = nullptr;
-        ScreenTest::TearDown();
     }
     void Draw() {
         SDL_FillRect(screen(), nullptr, 0);

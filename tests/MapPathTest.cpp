@@ -8,7 +8,6 @@
 #include "app/EditorApplication.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
-#include "tests/Internals.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 
@@ -20,12 +19,6 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         application = new EditorApplication;
-        ResetStatusLineForTesting();
-    }
-    void TearDown() override {
-        delete application;
-        application = nullptr;
-        TempDirTest::TearDown();
     }
     static void SetConfig(const std::string& line) {
         std::string key;
@@ -104,7 +97,7 @@ TEST_F(MapPathTest, SaveAndLoadReportARefusedNameAndTouchNothing) {
         const std::string message = std::string("Map name refused: ") + refused.why;
         map.saveMap(refused.name.c_str());
         EXPECT_EQ(CurrentStatus(), message);
-        ResetStatusLineForTesting();
+        statusMessage = StatusMessage();
         map.grid[0][0].tile = 7;
         map.loadMap(refused.name.c_str());
         EXPECT_EQ(CurrentStatus(), message);

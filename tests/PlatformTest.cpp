@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/NativePath.h"
-#include "tests/Internals.h"
+#include "tests/ScopedHook.h"
 
 namespace {
 TimeOfDay Midnight() { return {0, 0, 0}; }
@@ -28,10 +28,11 @@ TEST(PlatformTest, NativePathUsesForwardSlashes) {
 
 TEST(PlatformTest, SystemClockGivesTheUtcTimeOfDayAndCanBeRestored) {
     EXPECT_LE(SecondsFromSystemTime(CurrentUtcTime()), 2);
-    SetClockForTesting(Midnight);
-    const TimeOfDay fixed = CurrentUtcTime();
-    EXPECT_EQ(fixed.hour * 3600 + fixed.minute * 60 + fixed.second, 0);
-    SetClockForTesting(nullptr);
+    {
+        ScopedHook clock(utcClock, Midnight);
+        const TimeOfDay fixed = CurrentUtcTime();
+        EXPECT_EQ(fixed.hour * 3600 + fixed.minute * 60 + fixed.second, 0);
+    }
     const TimeOfDay restored = CurrentUtcTime();
     EXPECT_GE(restored.hour, 0);
     EXPECT_LT(restored.hour, 24);

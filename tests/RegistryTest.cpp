@@ -16,7 +16,8 @@
 #include "engine/StartupFailure.h"
 #include "engine/Task.h"
 #include "map/MapManager.h"
-#include "tests/Internals.h"
+#include "tests/ProgramState.h"
+#include "tests/ScopedHook.h"
 #include "tests/TestScreen.h"
 #include "video/Sheets.h"
 #include "video/VideoManager.h"
@@ -68,15 +69,9 @@ void RegisterRecorders() {
     mapManager = new Recorder<MapManager>("map");
 }
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public ProgramStateTest {
 protected:
     void SetUp() override { calls.clear(); }
-    void TearDown() override {
-        DestroyManagers();
-        taskList.clear();
-        delete application;
-        application = nullptr;
-    }
 };
 
 TEST_F(RegistryTest, InitRunsInRegistryOrderWithTheFileName) {
@@ -131,28 +126,15 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ResetRunLogForTesting();
-        realSetVideoMode = setVideoMode;
-        setVideoMode = ObserveRegistry;
         registeredAtSetMode = -1;
-    }
-    void TearDown() override {
-        setVideoMode = realSetVideoMode;
-        DestroyManagers();
-        delete application;
-        application = nullptr;
-        SDL_Quit();
-        ResetRunLogForTesting();
-        TempDirTest::TearDown();
     }
     static SDL_Surface* ObserveRegistry(int width, int height, int depth, std::uint32_t flags) {
         registeredAtSetMode = RegisteredCount();
-        return realSetVideoMode(width, height, depth, flags);
+        return SDL_SetVideoMode(width, height, depth, flags);
     }
-    static SetVideoModeFunction realSetVideoMode;
+    ScopedHook<SetVideoModeFunction> observer{setVideoMode, ObserveRegistry};
     static int registeredAtSetMode;
 };
-SetVideoModeFunction RegistryStartupTest::realSetVideoMode = nullptr;
 int RegistryStartupTest::registeredAtSetMode = -1;
 
 TEST_F(RegistryStartupTest, RefusedVideoModeStopsInitAfterAllManagersExist) {

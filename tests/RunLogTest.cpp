@@ -8,7 +8,7 @@
 #include "config/Config.h"
 #include "config/RunLog.h"
 #include "platform/Clock.h"
-#include "tests/Internals.h"
+#include "tests/ScopedHook.h"
 #include "tests/TestScreen.h"
 
 namespace {
@@ -25,15 +25,9 @@ class RunLogTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
-        ResetRunLogForTesting();
         fixedTime = {9, 5, 3};
-        SetClockForTesting(FixedClock);
     }
-    void TearDown() override {
-        ResetRunLogForTesting();
-        SetClockForTesting(nullptr);
-        TempDirTest::TearDown();
-    }
+    ScopedHook<decltype(utcClock)> clock{utcClock, FixedClock};
 };
 
 // Read while the log is still open: every line must already be in the file.
@@ -64,7 +58,7 @@ TEST_F(RunLogTest, EachRunStartsANewLog) {
     std::ofstream("runlog.txt") << "a line from an earlier run\n";
     RunLog("first run");
     EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  first run\r\n");
-    ResetRunLogForTesting();
+    runLogStream = RunLogStream();  // as the process ends
     RunLog("second run");
     EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  second run\r\n");
 }

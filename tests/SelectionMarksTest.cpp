@@ -17,7 +17,7 @@
 #include "engine/Registry.h"
 #include "frame/FrameComposition.h"
 #include "frame/SelectionMarks.h"
-#include "tests/Internals.h"
+#include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
 #include "video/VideoManager.h"
 
@@ -56,26 +56,13 @@ protected:
     void start(std::optional<float> extrasValue) {
         CopyShippedImages(dir);
         if (extrasValue) application->config["extras"] = {1, *extrasValue, ""};
-        ResetEditingStateForTesting();
         StartEditorManagers();
-    }
-    void TearDown() override {
-        ResetFrameCache();
-        widgetList.clear();
-        ScreenTest::TearDown();
     }
 
     static void Choose(const std::vector<Release>& releases) {
         for (const Release& r : releases) {
-            SDL_Event motion = {};
-            motion.type = SDL_MOUSEMOTION;
-            motion.motion.x = static_cast<Uint16>(r.x);
-            motion.motion.y = static_cast<Uint16>(r.y);
-            SDL_PushEvent(&motion);
-            SDL_Event up = {};
-            up.type = SDL_MOUSEBUTTONUP;
-            up.button.button = static_cast<Uint8>(r.button);
-            SDL_PushEvent(&up);
+            PushMotion(r.x, r.y);
+            PushButton(SDL_MOUSEBUTTONUP, static_cast<Uint8>(r.button), r.x, r.y);
         }
         inputManager->update();
         // The pointer leaves the map alone, so no readout differs.

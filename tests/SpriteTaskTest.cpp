@@ -34,10 +34,6 @@ protected:
         ScreenTest::SetUp();
         SDL_FillRect(screen(), nullptr, 0);
     }
-    void TearDown() override {
-        taskList.clear();
-        ScreenTest::TearDown();
-    }
 };
 
 TEST_F(SpriteTaskTest, DrawsItsBitmapOpaqueAtItsPosition) {

@@ -6,14 +6,11 @@
 #include <filesystem>
 
 #include "app/EditorApplication.h"
-#include "app/Managers.h"
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
-#include "tests/Internals.h"
-#include "video/StatusLine.h"
+#include "tests/ProgramState.h"
 #include "video/VideoManager.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +33,7 @@ void TempDirTest::SetUp() {
 }
 
 void TempDirTest::TearDown() {
+    ResetProgramState();
     fs::current_path(previousDir);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
@@ -61,17 +59,6 @@ void ScreenTest::StartEditorManagers() {
     inputManager->init("engine.cfg");
     screenManager->init("engine.cfg");
     mapManager->init("engine.cfg");
-    objectListA.clear();
-    objectListB.clear();
-    ResetStatusLineForTesting();
-}
-
-void ScreenTest::TearDown() {
-    DestroyManagers();
-    delete application;
-    application = nullptr;
-    SDL_Quit();
-    TempDirTest::TearDown();
 }
 
 SDL_Surface* ScreenTest::screen() const { return videoManager->screen; }

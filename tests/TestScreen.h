@@ -12,7 +12,8 @@
 std::string MakeTempDir();
 // Copies the shipped images/ into dir/images.
 void CopyShippedImages(const std::string& dir);
-// Runs the tests of a fixture inside a new temporary working directory.
+// Runs the tests of a fixture inside a new temporary working directory, and
+// puts every program-wide object back after each (tests/ProgramState.h).
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -26,10 +27,9 @@ protected:
 class ScreenTest : public TempDirTest {
 protected:
     void SetUp() override { StartScreen(32); }
-    void TearDown() override;
     void StartScreen(int depth, int width = 800, int height = 600);
     // Creates and initialises the input, screen and map managers, as the
-    // application does, over images already in images/; empties the object lists.
+    // application does, over images already in images/.
     void StartEditorManagers();
 
     // The pixel at (x, y) of the screen as 0xRRGGBB.

@@ -8,6 +8,9 @@
 
 #include "app/EditorApplication.h"
 #include "engine/StartupFailure.h"
+#include "tests/ProgramState.h"
+#include "tests/ScopedHook.h"
+#include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
 #include "video/VideoManager.h"
 #include "video/WindowTitle.h"
@@ -42,14 +45,13 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         requests.clear();
-        setVideoMode = ObserveSetVideoMode;
         application = new EditorApplication;
     }
     void TearDown() override {
-        delete application;
-        application = nullptr;
-        SDL_Quit();
+        ResetProgramState();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);  // one test names a driver that is not there
     }
+    ScopedHook<SetVideoModeFunction> observer{setVideoMode, ObserveSetVideoMode};
 };
 
 TEST_P(VideoModeTest, ConfigurationGivesTheRequestedMode) {
@@ -106,7 +108,7 @@ SDL_Surface* RefuseVideoMode(int, int, int, std::uint32_t) {
 TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
     // Whether SDL takes a 0 x 0 mode differs (SDL 1.2 documents that 0 means
     // the current size); refused here, the keys must be there all the same.
-    setVideoMode = RefuseVideoMode;
+    ScopedHook refuse(setVideoMode, RefuseVideoMode);
     VideoManager video;
     EXPECT_THROW(video.init("engine.cfg"), StartupFailure);
     for (const char* key : {"h_res", "v_res", "bpp", "full_screen", "use_opengl"}) {
@@ -115,7 +117,7 @@ TEST_F(VideoModeTest, LookupAddsTheFiveKeys) {
 }
 
 TEST_F(VideoModeTest, RefusedModeNamesTheModeBeforeSdlsText) {
-    setVideoMode = RefuseVideoMode;
+    ScopedHook refuse(setVideoMode, RefuseVideoMode);
     application->config = Mode(800, 600, 32, Number(0), Number(0));
     VideoManager video;
     try {
@@ -165,7 +167,10 @@ TEST_F(VideoModeTest, WindowIsTitledWithTheEditorAndTheMapName) {
 namespace {
 // Software mode must not pay for OpenGL: the few GL functions come through
 // SDL once an OpenGL window exists, so the editor links no GL library.
-TEST(EditorProgramTest, LinksNoOpenGLLibrary) {
+// In a folder of its own, where the outputs of readelf go.
+using EditorProgramTest = TempDirTest;
+
+TEST_F(EditorProgramTest, LinksNoOpenGLLibrary) {
     const ProgramRun run = RunProgram("readelf", {"--dynamic", TORQ_EDITOR_PATH});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_NE(run.out.find("libSDL-1.2.so"), std::string::npos) << run.out;

@@ -50,11 +50,6 @@ int Advance(unsigned char code) {
 }
 }  // namespace
 
-void ResetBitmapFontForTesting() {
-    if (bitmapFont.fontSurface) SDL_FreeSurface(bitmapFont.fontSurface);
-    bitmapFont = BitmapFont();
-}
-
 void LoadFont() {
     bitmapFont.fontLoaded = true;
     const std::string path = NativePath(FontPath);

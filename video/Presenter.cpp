@@ -6,7 +6,6 @@
 #include "video/OpenGL.h"
 #include "video/VideoManager.h"
 
-// Tests see every present through this (tests/Internals.h).
 void (*presentObserver)(const SDL_Rect* rects, int count) = nullptr;
 
 namespace {
@@ -67,8 +66,8 @@ void DrawCanvas(SDL_Surface* canvas, const SDL_Rect* rects, int count) {
     gl.PushMatrix();
     gl.LoadIdentity();
 
-    for (GLenum unused : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_LIGHTING, GL_ALPHA_TEST,
-                          GL_FOG, GL_SCISSOR_TEST, GL_STENCIL_TEST})
+    for (GLenum unused : {GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_LIGHTING, GL_ALPHA_TEST, GL_FOG,
+                          GL_SCISSOR_TEST, GL_STENCIL_TEST})
         gl.Disable(unused);
     gl.Enable(GL_TEXTURE_2D);
     const bool fresh = MakeTexture(canvas);

@@ -14,3 +14,7 @@ void PresentWhole();
 // Presents only the rectangles, each within the screen; the rest of the
 // picture on display must already equal the screen's.
 void PresentRects(SDL_Rect* rects, int count);
+
+// When set, sees the rectangles of every present, the whole screen as one
+// (tests compare them with what changed).
+extern void (*presentObserver)(const SDL_Rect* rects, int count);

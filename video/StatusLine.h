@@ -3,6 +3,7 @@
 // one line to standard error, so a failure is never only on screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 void ShowStatus(const std::string& text);
@@ -10,3 +11,10 @@ void ShowStatus(const std::string& text);
 const std::string& CurrentStatus();
 // Draws the current status, if any; part of every frame.
 void DrawStatusLine();
+
+// The message last shown and when (SDL_GetTicks); empty text shows nothing.
+struct StatusMessage {
+    std::string text;
+    std::uint32_t shownAt = 0;
+};
+extern StatusMessage statusMessage;
