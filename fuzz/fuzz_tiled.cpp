@@ -1,8 +1,9 @@
 // The Tiled importer on arbitrary bytes, read as TMX and as TMJ. A refusal
-// must say why. Whatever is accepted must be kept whole by the map file (the
-// file written and read again gives the same map) and must survive a round
-// trip through the exporter: exported to the same format and imported again,
-// it gives the same map.
+// must say why. Whatever is accepted must have a tile of the shipped sheet
+// for every value, as torq-map check asks; must be kept whole by the map file
+// (the file written and read again gives the same map); and must survive a
+// round trip through the exporter: exported to the same format and imported
+// again, it gives the same map.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -16,9 +17,6 @@
 #include "tiled/TiledImport.h"
 
 namespace {
-// Above this a tile sheet of whole rows of 8 no longer fits Tiled's tile ids.
-const std::int64_t MaxSheetTile = (std::int64_t{1} << 28) - 9;
-
 bool SameMap(const MapContents& a, const MapContents& b) {
     return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
            a.objectsB == b.objectsB;
@@ -33,7 +31,8 @@ void CheckMapFileKeepsIt(const MapContents& map) {
     if (!ReadMapFile(in, *again, error) || !SameMap(map, *again)) std::abort();
 }
 
-// The highest tile the map uses, so that the export's sheet can hold it.
+// The highest tile the map uses, so that the export's sheet can hold it; the
+// import takes no tile beyond the 64 of the shipped sheet.
 std::int64_t HighestTile(const MapContents& map) {
     std::int64_t highest = 0;
     for (const auto& column : map.tiles) {
@@ -48,7 +47,6 @@ std::int64_t HighestTile(const MapContents& map) {
 
 void CheckRoundTrip(const MapContents& map, TiledFormat format) {
     const std::int64_t highest = HighestTile(map);
-    if (highest > MaxSheetTile) return;
     TiledImages images;
     images.tilesPath = "images/tiles.bmp";
     images.tilesWidth = 64;
@@ -71,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (reason.empty()) std::abort();
             continue;
         }
+        // What the import takes, check takes too: every value has its tile.
+        if (!CheckSheetTiles(*map, TiledSheetTiles, reason)) std::abort();
         CheckMapFileKeepsIt(*map);
         CheckRoundTrip(*map, format);
     }

@@ -1,18 +1,16 @@
 #include "platform/Text.h"
 
 namespace {
-const std::size_t MaxShown = 24;
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text, std::size_t most) {
     std::string shown = "\"";
-    for (std::size_t i = 0; i < text.size() && i < MaxShown; ++i) {
+    for (std::size_t i = 0; i < text.size() && i < most; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         shown += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
     }
-    return shown + (text.size() > MaxShown ? "...\"" : "\"");
+    return shown + (text.size() > most ? "...\"" : "\"");
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {

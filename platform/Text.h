@@ -2,13 +2,14 @@
 // file shown in a message, and the ending of a file name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
-// text in double quotes, cut after 24 characters ("..." then follows) and
+// text in double quotes, cut after most characters ("..." then follows) and
 // with bytes outside printable ASCII shown as '?': it comes from a file and
 // ends up on a terminal or the status line.
-std::string Quoted(std::string_view text);
+std::string Quoted(std::string_view text, std::size_t most = 24);
 
 // True when text ends in tail, ignoring the case of ASCII letters; tail is
 // given in lower case (".tmx").

@@ -425,9 +425,9 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
         {"an empty cell", false, [](auto t) { return WithCell(t, false, 5, 2, 0); },
          "layer \"terrain\", cell 5, 2: empty"},
         {"a flipped cell", false, [](auto t) { return WithCell(t, false, 63, 63, 0x80000011u); },
-         "layer \"terrain\", cell 63, 63: tile id 2147483665 is flipped or rotated"},
-        {"a rotated cell, JSON", true, [](auto t) { return WithCell(t, true, 1, 0, 0x20000011u); },
-         "layer \"terrain\", cell 1, 0: tile id 536870929 is flipped or rotated"},
+         "layer \"terrain\", cell 63, 63: tile 16, flipped horizontally"},
+        {"a rotated cell, JSON", true, [](auto t) { return WithCell(t, true, 1, 0, 0x60000011u); },
+         "layer \"terrain\", cell 1, 0: tile 16, rotated 90 degrees anticlockwise"},
         {"a tile not in the sheet", false, [](auto t) { return WithCell(t, false, 0, 1, 65); },
          "layer \"terrain\", cell 0, 1: tile id 65 is not in the tile sheet (ids 1 to 64)"},
         {"a cell that is no number, JSON", true,
@@ -460,7 +460,7 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
         {"a resized object, JSON", true,
          [](auto t) { return Replaced(t, "\"width\": 8", "\"width\": 16"); },
          "layer \"objects A\", object 1: 16 x 8 pixels, expected 8 x 8"},
-        {"a type that would end the section", false,
+        {"a tile beyond the 64 of the shipped sheet", false,
          [](auto t) {
              return Replaced(
                  Replaced(t, "tilecount=\"64\"", "tilecount=\"20000\""),
@@ -468,7 +468,8 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
                  "<property name=\"type\" type=\"int\" value=\"3\" />\n   </properties>",
                  "gid=\"10024\" x=\"80\" y=\"168\" width=\"8\" height=\"8\">");
          },
-         "layer \"objects A\", object 1: type 9999 would end the kind's section of the map file"},
+         "layer \"objects A\", object 1: tile 10023 is beyond the 64 tiles of the editor's tile "
+         "sheet"},
         {"a shape, not a tile object", false, [](auto t) { return Replaced(t, "gid=\"41\" ", ""); },
          "layer \"objects B\", object 2: not a tile object"},
         {"an external tileset", false,

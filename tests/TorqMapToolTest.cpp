@@ -93,6 +93,48 @@ TEST_F(TorqMapTest, CheckReportsEachFileAndFailsWhenOneIsBad) {
     EXPECT_EQ(run.out, "");
 }
 
+// What Tiled and the editor cannot show from the shipped sheet of 64 tiles
+// is named, though the file itself reads well.
+TEST_F(TorqMapTest, CheckNamesAValueWithNoTileInTheSheet) {
+    struct Beyond {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Beyond cases[] = {
+        {"64\r\n16 ", "64\r\n64 ", "cell 0, 0: tile 64 is not in the tile sheet (tiles 0 to 63)"},
+        {"64\r\n16 ", "64\r\n-1 ", "cell 0, 0: tile -1 is not in the tile sheet (tiles 0 to 63)"},
+        {"3 10 20", "40 10 20",
+         "object 1 of kind A (type 40 on cell 10, 20): its tile 64 is not in the tile sheet (tiles "
+         "0 to 63)"},
+        {"0 5 5", "24 5 5",
+         "object 1 of kind B (type 24 on cell 5, 5): its tile 64 is not in the tile sheet (tiles 0 "
+         "to 63)"},
+        {"0 5 5", "-1 5 5", "object 1 of kind B (type -1 on cell 5, 5): the type is negative"},
+    };
+    std::vector<std::string> args = {"check"};
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        std::string text = ReadBytes(ExampleMap);
+        text.replace(text.find(cases[i].from), std::strlen(cases[i].from), cases[i].to);
+        const std::string file = dir + "/beyond-" + std::to_string(i);
+        WriteBytes(file, text);
+        args.push_back(file);
+        expected += file + ": " + cases[i].message + "\n";
+    }
+    // The last tiles of each kind are good.
+    std::string last = ReadBytes(ExampleMap);
+    last.replace(last.find("3 10 20"), 7, "39 10 20");
+    last.replace(last.find("0 5 5"), 5, "23 5 5");
+    WriteBytes(dir + "/last", last);
+    args.push_back(dir + "/last");
+    expected += dir + "/last: ok (1 objects of kind A, 1 of kind B)\n";
+
+    const ProgramRun run = RunTool(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, expected);
+}
+
 struct WrongArguments {
     std::vector<std::string> args;
     const char* message;

@@ -16,6 +16,20 @@ struct TiledTileset {
     std::int64_t tileHeight = 0;
     std::int64_t columns = 0;
     std::int64_t tileCount = 0;
+    std::string image;       // the image's path as the file gives it
+    double tileOffsetX = 0;  // <tileoffset>: where Tiled draws each tile from its cell
+    double tileOffsetY = 0;
+};
+
+// How Tiled moves a layer from where its cells lie when it shows it: the
+// layer's offset in pixels and its parallax factors, with those of the groups
+// around it (offsets add up, factors multiply).
+struct TiledShift {
+    double offsetX = 0;
+    double offsetY = 0;
+    double parallaxX = 1;
+    double parallaxY = 1;
+    bool fromGroups = false;  // a group around the layer moves it too
 };
 
 // A tile layer's data as the file holds it: CSV or base64 text, or (TMJ) an
@@ -32,6 +46,7 @@ struct TiledTileLayer {
     std::string name;
     std::int64_t width = 0;
     std::int64_t height = 0;
+    TiledShift shift;
     TiledLayerData data;
 };
 
@@ -62,7 +77,9 @@ struct TiledDocument {
     bool hasTerrain = false;
     TiledTileLayer terrain;
     std::vector<TiledObject> objectsA;
+    TiledShift objectsAShift;
     std::vector<TiledObject> objectsB;
+    TiledShift objectsBShift;
 };
 
 // False with the reason (and where) when the bytes are not such a file.

@@ -42,25 +42,30 @@ bool CheckCells(const MapContents& map, std::int64_t tileCount, std::string& rea
     return true;
 }
 
-bool PlaceObjects(const std::vector<MapObject>& records, std::int64_t firstTile, char kind,
-                  std::int64_t tileCount, ObjectLayers& layers, std::vector<TileObject>& placed,
-                  std::string& reason) {
+bool CheckObjects(const std::vector<MapObject>& records, std::int64_t firstTile, char kind,
+                  std::int64_t tileCount, std::string& reason) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const MapObject& o = records[i];
         const std::int64_t tile = firstTile + o.type;
-        if (o.type < 0 || tile >= tileCount) {
-            reason = "object " + std::to_string(i + 1) + " of kind " + kind + " (type " +
-                     std::to_string(o.type) + " on cell " + std::to_string(o.x) + ", " +
-                     std::to_string(o.y) + "): " +
-                     (o.type < 0 ? std::string("the type is negative")
-                                 : "its tile " + std::to_string(tile) +
-                                       " is not in the tile sheet " + SheetRange(tileCount));
-            return false;
-        }
+        if (o.type >= 0 && tile < tileCount) continue;
+        reason = "object " + std::to_string(i + 1) + " of kind " + kind + " (type " +
+                 std::to_string(o.type) + " on cell " + std::to_string(o.x) + ", " +
+                 std::to_string(o.y) + "): " +
+                 (o.type < 0 ? std::string("the type is negative")
+                             : "its tile " + std::to_string(tile) + " is not in the tile sheet " +
+                                   SheetRange(tileCount));
+        return false;
+    }
+    return true;
+}
+
+void PlaceObjects(const std::vector<MapObject>& records, std::int64_t firstTile,
+                  ObjectLayers& layers, std::vector<TileObject>& placed) {
+    for (const MapObject& o : records) {
+        const std::int64_t tile = firstTile + o.type;
         placed.push_back({layers.nextId++, tile + TiledFirstGid, std::int64_t{TiledTileSize} * o.x,
                           std::int64_t{TiledTileSize} * o.y + TiledTileSize, o.type});
     }
-    return true;
 }
 
 // Tiled's CSV: one row of cells per line, comma after every id but the last.
@@ -239,16 +244,20 @@ std::string WriteTmj(const MapContents& map, const TiledImages& images, std::int
 }
 }  // namespace
 
+bool CheckSheetTiles(const MapContents& map, std::int64_t tileCount, std::string& reason) {
+    return CheckCells(map, tileCount, reason) &&
+           CheckObjects(map.objectsA, FirstTileOfKindA, 'A', tileCount, reason) &&
+           CheckObjects(map.objectsB, FirstTileOfKindB, 'B', tileCount, reason);
+}
+
 bool ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
                  std::string& text, std::string& reason) {
     const std::int64_t tileCount =
         std::int64_t{TiledSheetColumns} * (images.tilesHeight / TiledTileSize);
+    if (!CheckSheetTiles(map, tileCount, reason)) return false;
     ObjectLayers objects;
-    if (!CheckCells(map, tileCount, reason) ||
-        !PlaceObjects(map.objectsA, FirstTileOfKindA, 'A', tileCount, objects, objects.a, reason) ||
-        !PlaceObjects(map.objectsB, FirstTileOfKindB, 'B', tileCount, objects, objects.b, reason)) {
-        return false;
-    }
+    PlaceObjects(map.objectsA, FirstTileOfKindA, objects, objects.a);
+    PlaceObjects(map.objectsB, FirstTileOfKindB, objects, objects.b);
     text = format == TiledFormat::Tmx ? WriteTmx(map, images, tileCount, objects)
                                       : WriteTmj(map, images, tileCount, objects);
     return true;

@@ -3,6 +3,7 @@
 // per record of kind A and of kind B, each with its type as a property.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "tiled/TiledMap.h"
@@ -20,7 +21,12 @@ struct TiledImages {
     int backgroundHeight = 0;
 };
 
-// Fills text; false, with the cell or record named in reason, when a value
-// has no tile in the sheet, so that nothing is dropped or changed silently.
+// False, naming the first cell or record, when a value of map has no tile
+// among the tileCount tiles of the sheet: a negative tile or type, or one
+// beyond the sheet's last tile.
+bool CheckSheetTiles(const MapContents& map, std::int64_t tileCount, std::string& reason);
+
+// Fills text; false, as CheckSheetTiles says, when a value has no tile in the
+// sheet, so that nothing is dropped or changed silently.
 bool ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
                  std::string& text, std::string& reason);

@@ -6,16 +6,26 @@
 
 #include "map/MapFile.h"
 #include "platform/SmallFile.h"
+#include "platform/Text.h"
 #include "tiled/TiledDocument.h"
 #include "tiled/TiledLayerData.h"
 #include "tiled/TiledLayers.h"
 
 namespace {
+// Image paths are shown whole, as far as this.
+const std::size_t MaxShownPath = 200;
 // Tile ids above this carry flag bits, so no tileset reaches beyond it.
 const std::int64_t MaxGid = TiledFlagBits - 1;
 
 std::string Pair(std::int64_t a, std::int64_t b) {
     return std::to_string(a) + " x " + std::to_string(b);
+}
+
+std::string Number(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 bool Fail(std::string& reason, const std::string& what) {
@@ -46,6 +56,12 @@ bool CheckSheet(const TiledDocument& d, std::string& reason) {
         return Fail(reason, where + "kept in the file " + s.source +
                                 "; embed it in the map (Tiled: Embed Tileset)");
     }
+    // Tiled saves a tileset whose image it could not load with no tiles.
+    if (s.tileCount == 0 && !s.image.empty()) {
+        return Fail(reason, where + "no tiles, as Tiled did not find its image " +
+                                Quoted(s.image, MaxShownPath) +
+                                "; put the image there, open the map in Tiled and save it again");
+    }
     if (s.tileWidth != TiledTileSize || s.tileHeight != TiledTileSize) {
         return Fail(reason, where + "tiles of " + Pair(s.tileWidth, s.tileHeight) +
                                 " pixels, expected 8 x 8");
@@ -58,6 +74,28 @@ bool CheckSheet(const TiledDocument& d, std::string& reason) {
         return Fail(reason, where + "first tile id " + std::to_string(s.firstGid) + " and " +
                                 std::to_string(s.tileCount) + " tiles do not fit Tiled's tile ids");
     }
+    if (s.tileOffsetX != 0 || s.tileOffsetY != 0) {
+        return Fail(reason, where + "tile offset " + Number(s.tileOffsetX) + ", " +
+                                Number(s.tileOffsetY) +
+                                " pixels; Tiled draws its tiles off their cells");
+    }
+    return true;
+}
+
+// A layer that Tiled shows elsewhere than its cells lie is refused: what the
+// designer saw there would not come back.
+bool CheckShift(const TiledShift& shift, const std::string& where, std::string& reason) {
+    const std::string groups = shift.fromGroups ? " with its groups'" : "";
+    if (shift.offsetX != 0 || shift.offsetY != 0) {
+        return Fail(reason, where + ": offset " + Number(shift.offsetX) + ", " +
+                                Number(shift.offsetY) + " pixels" + groups +
+                                "; Tiled shows it off the map's cells");
+    }
+    if (shift.parallaxX != 1 || shift.parallaxY != 1) {
+        return Fail(reason, where + ": parallax factor " + Number(shift.parallaxX) + ", " +
+                                Number(shift.parallaxY) + groups +
+                                "; Tiled moves it off the map's cells as the view scrolls");
+    }
     return true;
 }
 
@@ -66,16 +104,53 @@ std::string SheetIds(const TiledTileset& s) {
            std::to_string(s.firstGid + s.tileCount - 1) + ")";
 }
 
+bool InSheet(std::uint32_t gid, const TiledTileset& sheet) {
+    return gid >= sheet.firstGid && gid < sheet.firstGid + sheet.tileCount &&
+           gid - sheet.firstGid < TiledSheetTiles;
+}
+
+// How Tiled's Rotate and Flip actions turned a tile, from its id's flag bits.
+std::string Turn(std::uint32_t gid) {
+    // Indexed by the diagonal, horizontal and vertical flags: the diagonal
+    // flip comes first, then the other two.
+    static const char* const Turns[] = {
+        "",
+        "flipped vertically",
+        "flipped horizontally",
+        "rotated 180 degrees",
+        "flipped diagonally",
+        "rotated 90 degrees anticlockwise",
+        "rotated 90 degrees clockwise",
+        "rotated 90 degrees clockwise and flipped vertically",
+    };
+    const int index = (gid & TiledFlippedDiagonally ? 4 : 0) +
+                      (gid & TiledFlippedHorizontally ? 2 : 0) +
+                      (gid & TiledFlippedVertically ? 1 : 0);
+    std::string turn = Turns[index];
+    if (gid & TiledRotatedHexagonal120)
+        turn += turn.empty() ? "rotated 120 degrees" : " and rotated 120 degrees";
+    return turn;
+}
+
 // The tile of the sheet that a tile id names; false with what is wrong.
 bool SheetTile(std::uint32_t gid, const TiledTileset& sheet, std::int32_t& tile,
                std::string& what) {
     if (gid == 0) return Fail(what, "empty");
     if (gid & TiledFlagBits) {
-        return Fail(what, "tile id " + std::to_string(gid) + " is flipped or rotated");
+        const std::uint32_t plain = gid & ~TiledFlagBits;
+        const std::string named = InSheet(plain, sheet)
+                                      ? "tile " + std::to_string(plain - sheet.firstGid)
+                                      : "tile id " + std::to_string(plain);
+        return Fail(what, named + ", " + Turn(gid));
     }
     if (gid < sheet.firstGid || gid >= sheet.firstGid + sheet.tileCount) {
         return Fail(what, "tile id " + std::to_string(gid) + " is not in the tile sheet " +
                               SheetIds(sheet));
+    }
+    if (!InSheet(gid, sheet)) {
+        return Fail(what, "tile " + std::to_string(gid - sheet.firstGid) + " is beyond the " +
+                              std::to_string(TiledSheetTiles) +
+                              " tiles of the editor's tile sheet");
     }
     tile = static_cast<std::int32_t>(gid - sheet.firstGid);
     return true;
@@ -89,6 +164,7 @@ bool ReadTerrain(const TiledDocument& d, MapContents& map, std::string& reason) 
         return Fail(reason,
                     where + ": " + Pair(layer.width, layer.height) + " cells, expected 64 x 64");
     }
+    if (!CheckShift(layer.shift, where, reason)) return false;
     std::vector<std::uint32_t> ids;
     std::string what;
     if (!DecodeLayerData(layer.data, MapSize, MapSize, ids, what)) {
@@ -117,19 +193,16 @@ bool CellOf(double pixel, int less, std::int32_t& cell) {
     return true;
 }
 
-std::string Number(double value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
 struct Kind {
     const char* layer;
     char letter;
     std::int32_t firstTile;
-    std::int32_t marker;
 };
+
+// No tile of the sheet gives a type equal to its kind's end marker, which
+// would end the kind's section when the map file is read.
+static_assert(TiledSheetTiles - FirstTileOfKindA <= EndOfKindA &&
+              TiledSheetTiles - FirstTileOfKindB <= EndOfKindB);
 
 bool ReadObject(const TiledObject& o, const Kind& kind, const TiledTileset& sheet,
                 MapObject& record, std::string& what) {
@@ -155,15 +228,12 @@ bool ReadObject(const TiledObject& o, const Kind& kind, const TiledTileset& shee
         return Fail(what, "type property " + std::to_string(o.type) + " does not match its tile " +
                               std::to_string(tile) + " (type " + std::to_string(record.type) + ")");
     }
-    if (record.type == kind.marker) {
-        return Fail(what, "type " + std::to_string(record.type) +
-                              " would end the kind's section of the map file");
-    }
     return true;
 }
 
-bool ReadObjects(const std::vector<TiledObject>& objects, const Kind& kind,
+bool ReadObjects(const std::vector<TiledObject>& objects, const TiledShift& shift, const Kind& kind,
                  const TiledTileset& sheet, std::vector<MapObject>& records, std::string& reason) {
+    if (!CheckShift(shift, LayerPlace(kind.layer), reason)) return false;
     records.clear();
     for (const TiledObject& o : objects) {
         MapObject record{};
@@ -175,7 +245,6 @@ bool ReadObjects(const std::vector<TiledObject>& objects, const Kind& kind,
     }
     return true;
 }
-
 }  // namespace
 
 bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
@@ -184,10 +253,10 @@ bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
     const bool read =
         format == TiledFormat::Tmx ? ReadTmx(bytes, d, reason) : ReadTmj(bytes, d, reason);
     return read && CheckMap(d, reason) && CheckSheet(d, reason) && ReadTerrain(d, map, reason) &&
-           ReadObjects(d.objectsA, {ObjectsALayerName, 'A', FirstTileOfKindA, EndOfKindA}, d.sheet,
-                       map.objectsA, reason) &&
-           ReadObjects(d.objectsB, {ObjectsBLayerName, 'B', FirstTileOfKindB, EndOfKindB}, d.sheet,
-                       map.objectsB, reason);
+           ReadObjects(d.objectsA, d.objectsAShift, {ObjectsALayerName, 'A', FirstTileOfKindA},
+                       d.sheet, map.objectsA, reason) &&
+           ReadObjects(d.objectsB, d.objectsBShift, {ObjectsBLayerName, 'B', FirstTileOfKindB},
+                       d.sheet, map.objectsB, reason);
 }
 
 bool ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map,

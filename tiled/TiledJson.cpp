@@ -40,6 +40,12 @@ public:
         return fail(std::string(key) + " is not a whole number");
     }
 
+    // A field that Tiled has long written; an older file lacks it.
+    bool recentInteger(const char* key, std::int64_t& value) const {
+        if (!Member(object, key)) return fail(std::string("no ") + key + OlderTiled);
+        return integer(key, value);
+    }
+
     bool number(const char* key, double& value) const {
         const Json* member = Member(object, key);
         if (!member) return true;
@@ -61,15 +67,30 @@ private:
     std::string& reason;
 };
 
-// Every tile and object layer, groups walked into, in file order; without
-// recursion, since a hostile file can nest groups very deeply.
-std::vector<const Json*> Layers(const Json& root) {
-    std::vector<const Json*> layers;
-    std::vector<std::pair<const Json*, std::size_t>> open;
-    if (const Json* top = Member(root, "layers"); top && top->is_array()) open.emplace_back(top, 0);
+// A tile or object layer, or a group, with the group around it (an index
+// into the groups, or -1 at the top).
+struct Placed {
+    const Json* json;
+    int group;
+};
+
+// Every tile and object layer, groups walked into, in file order, and the
+// groups met; without recursion, since a hostile file can nest groups very
+// deeply.
+std::vector<Placed> Layers(const Json& root, std::vector<Placed>& groups) {
+    std::vector<Placed> layers;
+    struct Open {
+        const Json* list;
+        std::size_t next;
+        int group;
+    };
+    std::vector<Open> open;
+    if (const Json* top = Member(root, "layers"); top && top->is_array())
+        open.push_back({top, 0, -1});
     while (!open.empty()) {
-        const Json& list = *open.back().first;
-        const std::size_t i = open.back().second++;
+        const Json& list = *open.back().list;
+        const std::size_t i = open.back().next++;
+        const int group = open.back().group;
         if (i == list.size()) {
             open.pop_back();
             continue;
@@ -78,12 +99,32 @@ std::vector<const Json*> Layers(const Json& root) {
         const std::string type = Text(layer, "type");
         if (type == "group") {
             const Json* inner = Member(layer, "layers");
-            if (inner && inner->is_array()) open.emplace_back(inner, 0);
+            if (!inner || !inner->is_array()) continue;
+            groups.push_back({&layer, group});
+            open.push_back({inner, 0, static_cast<int>(groups.size()) - 1});
         } else if (type == "tilelayer" || type == "objectgroup") {
-            layers.push_back(&layer);
+            layers.push_back({&layer, group});
         }
     }
     return layers;
+}
+
+// The layer's shift and its groups', up to the map.
+bool ReadShift(const Placed& layer, const std::vector<Placed>& groups, TiledShift& shift,
+               std::string& reason) {
+    for (const Placed* node = &layer; node;
+         node = node->group < 0 ? nullptr : &groups[node->group]) {
+        const bool group = node != &layer;
+        const std::string name = Text(*node->json, "name");
+        const Fields fields(*node->json, group ? GroupPlace(name) : LayerPlace(name), reason);
+        double x = 0, y = 0, parallaxX = 1, parallaxY = 1;
+        if (!fields.number("offsetx", x) || !fields.number("offsety", y) ||
+            !fields.number("parallaxx", parallaxX) || !fields.number("parallaxy", parallaxY)) {
+            return false;
+        }
+        AddShift(x, y, parallaxX, parallaxY, group, shift);
+    }
+    return true;
 }
 
 bool ReadMapFields(const Json& root, TiledDocument& document, std::string& reason) {
@@ -101,11 +142,18 @@ bool ReadSheet(const Json& tileset, TiledTileset& sheet, std::string& reason) {
     sheet.name = Text(tileset, "name");
     sheet.source = Text(tileset, "source");
     const Fields fields(tileset, "tileset \"" + sheet.name + "\"", reason);
+    sheet.image = Text(tileset, "image");
     if (!fields.integer("firstgid", sheet.firstGid)) return false;
     if (!sheet.source.empty()) return true;
+    const Json none = Json::object();
+    const Json* offset = Member(tileset, "tileoffset");
+    const Fields offsetFields(offset ? *offset : none, "tileset \"" + sheet.name + "\"", reason);
     return fields.integer("tilewidth", sheet.tileWidth) &&
            fields.integer("tileheight", sheet.tileHeight) &&
-           fields.integer("columns", sheet.columns) && fields.integer("tilecount", sheet.tileCount);
+           fields.recentInteger("columns", sheet.columns) &&
+           fields.recentInteger("tilecount", sheet.tileCount) &&
+           offsetFields.number("x", sheet.tileOffsetX) &&
+           offsetFields.number("y", sheet.tileOffsetY);
 }
 
 // No more ids are taken than a map of ours has cells: the count is wrong then
@@ -133,10 +181,13 @@ bool ReadIdArray(const Json& array, const Fields& fields, TiledLayerData& data) 
     return true;
 }
 
-bool ReadTileLayer(const Json& layer, TiledTileLayer& terrain, std::string& reason) {
+bool ReadTileLayer(const Placed& placed, const std::vector<Placed>& groups, TiledTileLayer& terrain,
+                   std::string& reason) {
+    const Json& layer = *placed.json;
     terrain.name = Text(layer, "name");
     const Fields fields(layer, LayerPlace(terrain.name), reason);
-    if (!fields.integer("width", terrain.width) || !fields.integer("height", terrain.height)) {
+    if (!fields.integer("width", terrain.width) || !fields.integer("height", terrain.height) ||
+        !ReadShift(placed, groups, terrain.shift, reason)) {
         return false;
     }
     const Json* data = Member(layer, "data");
@@ -184,7 +235,10 @@ bool ReadObject(const Json& object, const std::string& layerName, TiledObject& o
            ReadTypeProperty(object, fields, o);
 }
 
-bool ReadObjects(const Json& layer, std::vector<TiledObject>& objects, std::string& reason) {
+bool ReadObjects(const Placed& placed, const std::vector<Placed>& groups,
+                 std::vector<TiledObject>& objects, TiledShift& shift, std::string& reason) {
+    if (!ReadShift(placed, groups, shift, reason)) return false;
+    const Json& layer = *placed.json;
     const std::string name = Text(layer, "name");
     const Json* list = Member(layer, "objects");
     if (!list) return true;
@@ -219,6 +273,10 @@ bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& rea
     }
     if (!root.is_object() || Text(root, "type") != "map") {
         reason = "not a Tiled map: no \"type\": \"map\" at the top";
+        // A map of an older Tiled has its layers and tilesets, but no type.
+        if (root.is_object() && !Member(root, "type") && Member(root, "layers")) {
+            reason += OlderTiled;
+        }
         return false;
     }
     if (!ReadMapFields(root, document, reason)) return false;
@@ -227,21 +285,24 @@ bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& rea
         document.hasSheet = true;
         if (!ReadSheet(tilesets->front(), document.sheet, reason)) return false;
     }
-    const std::vector<const Json*> layers = Layers(root);
+    std::vector<Placed> groups;
+    const std::vector<Placed> layers = Layers(root, groups);
     LayerPicker picker;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const std::string name = Text(*layers[i], "name");
-        if (Text(*layers[i], "type") == "tilelayer")
+        const std::string name = Text(*layers[i].json, "name");
+        if (Text(*layers[i].json, "type") == "tilelayer")
             picker.offerTileLayer(static_cast<int>(i), name);
         else
             picker.offerObjectLayer(static_cast<int>(i), name);
     }
     if (picker.terrain() >= 0) {
         document.hasTerrain = true;
-        if (!ReadTileLayer(*layers[picker.terrain()], document.terrain, reason)) return false;
+        if (!ReadTileLayer(layers[picker.terrain()], groups, document.terrain, reason)) {
+            return false;
+        }
     }
-    return (picker.objectsA < 0 ||
-            ReadObjects(*layers[picker.objectsA], document.objectsA, reason)) &&
-           (picker.objectsB < 0 ||
-            ReadObjects(*layers[picker.objectsB], document.objectsB, reason));
+    return (picker.objectsA < 0 || ReadObjects(layers[picker.objectsA], groups, document.objectsA,
+                                               document.objectsAShift, reason)) &&
+           (picker.objectsB < 0 || ReadObjects(layers[picker.objectsB], groups, document.objectsB,
+                                               document.objectsBShift, reason));
 }

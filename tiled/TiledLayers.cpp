@@ -17,3 +17,16 @@ std::string LayerPlace(const std::string& name) { return "layer \"" + name + "\"
 std::string ObjectPlace(const std::string& layer, std::int64_t id) {
     return LayerPlace(layer) + ", object " + std::to_string(id);
 }
+
+std::string GroupPlace(const std::string& name) { return "group \"" + name + "\""; }
+
+void AddShift(double offsetX, double offsetY, double parallaxX, double parallaxY, bool group,
+              TiledShift& shift) {
+    shift.offsetX += offsetX;
+    shift.offsetY += offsetY;
+    shift.parallaxX *= parallaxX;
+    shift.parallaxY *= parallaxY;
+    if (group && (offsetX != 0 || offsetY != 0 || parallaxX != 1 || parallaxY != 1)) {
+        shift.fromGroups = true;
+    }
+}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tiled/TiledDocument.h"
+
 // Picks the layers in the order a reader meets them, groups walked into:
 // the first tile layer named "terrain", else the first tile layer, and the
 // first object layer of each kind's name. Layers are counted from 0.
@@ -25,3 +27,12 @@ private:
 // "layer \"terrain\"" and the like, for messages.
 std::string LayerPlace(const std::string& name);
 std::string ObjectPlace(const std::string& layer, std::int64_t id);
+std::string GroupPlace(const std::string& name);
+
+// Adds a layer's or a group's offset and parallax factors to shift.
+void AddShift(double offsetX, double offsetY, double parallaxX, double parallaxY, bool group,
+              TiledShift& shift);
+
+// Ends the message on a field that Tiled has long written and old files lack.
+constexpr const char* OlderTiled =
+    ", as an older Tiled wrote the file; open it in Tiled and save it again";

@@ -15,8 +15,15 @@ bool TiledFormatOf(const std::string& path, TiledFormat& format);
 constexpr int TiledTileSize = 8;
 constexpr int TiledSheetColumns = 8;
 constexpr std::int64_t TiledFirstGid = 1;
+// The tiles of the shipped tile sheet, images/tiles.bmp: the most that a
+// map's cells and objects can show.
+constexpr std::int64_t TiledSheetTiles = 64;
 // Tiled keeps flips and rotations in a tile id's top four bits.
 constexpr std::uint32_t TiledFlagBits = 0xF0000000u;
+constexpr std::uint32_t TiledFlippedHorizontally = 0x80000000u;
+constexpr std::uint32_t TiledFlippedVertically = 0x40000000u;
+constexpr std::uint32_t TiledFlippedDiagonally = 0x20000000u;
+constexpr std::uint32_t TiledRotatedHexagonal120 = 0x10000000u;
 // Offset of the background image, so that its map area lies under the cells.
 constexpr int TiledBackdropOffset = -8;
 

@@ -78,17 +78,49 @@ bool ReadMapAttributes(pugi::xml_node root, TiledDocument& document, std::string
     return true;
 }
 
+// An attribute that Tiled has written since long ago; an older file lacks it.
+bool RecentIntAttribute(pugi::xml_node node, const char* name, const Place& place,
+                        std::int64_t& value) {
+    if (!node.attribute(name))
+        return place.fail(std::string("no ") + name + " attribute" + OlderTiled);
+    return IntAttribute(node, name, place, value);
+}
+
 bool ReadSheet(pugi::xml_node tileset, TiledTileset& sheet, std::string& reason) {
     sheet.name = tileset.attribute("name").value();
     sheet.source = tileset.attribute("source").value();
+    sheet.image = tileset.child("image").attribute("source").value();
     const std::string where = "tileset \"" + sheet.name + "\"";
     const Place place{where, reason};
     if (!IntAttribute(tileset, "firstgid", place, sheet.firstGid)) return false;
     if (!sheet.source.empty()) return true;
+    const pugi::xml_node offset = tileset.child("tileoffset");
     return IntAttribute(tileset, "tilewidth", place, sheet.tileWidth) &&
            IntAttribute(tileset, "tileheight", place, sheet.tileHeight) &&
-           IntAttribute(tileset, "columns", place, sheet.columns) &&
-           IntAttribute(tileset, "tilecount", place, sheet.tileCount);
+           RecentIntAttribute(tileset, "columns", place, sheet.columns) &&
+           RecentIntAttribute(tileset, "tilecount", place, sheet.tileCount) &&
+           NumberAttribute(offset, "x", place, sheet.tileOffsetX) &&
+           NumberAttribute(offset, "y", place, sheet.tileOffsetY);
+}
+
+// The layer's shift and its groups', up to the map.
+bool ReadShift(pugi::xml_node layer, TiledShift& shift, std::string& reason) {
+    for (pugi::xml_node node = layer; node && std::string(node.name()) != "map";
+         node = node.parent()) {
+        const bool group = node != layer;
+        const std::string name = node.attribute("name").value();
+        const std::string where = group ? GroupPlace(name) : LayerPlace(name);
+        const Place place{where, reason};
+        double x = 0, y = 0, parallaxX = 1, parallaxY = 1;
+        if (!NumberAttribute(node, "offsetx", place, x) ||
+            !NumberAttribute(node, "offsety", place, y) ||
+            !NumberAttribute(node, "parallaxx", place, parallaxX) ||
+            !NumberAttribute(node, "parallaxy", place, parallaxY)) {
+            return false;
+        }
+        AddShift(x, y, parallaxX, parallaxY, group, shift);
+    }
+    return true;
 }
 
 bool ReadTileLayer(pugi::xml_node node, TiledTileLayer& layer, std::string& reason) {
@@ -96,7 +128,8 @@ bool ReadTileLayer(pugi::xml_node node, TiledTileLayer& layer, std::string& reas
     const std::string where = LayerPlace(layer.name);
     const Place place{where, reason};
     if (!IntAttribute(node, "width", place, layer.width) ||
-        !IntAttribute(node, "height", place, layer.height)) {
+        !IntAttribute(node, "height", place, layer.height) ||
+        !ReadShift(node, layer.shift, reason)) {
         return false;
     }
     const pugi::xml_node data = node.child("data");
@@ -139,7 +172,9 @@ bool ReadObject(pugi::xml_node node, const std::string& layerName, TiledObject& 
            NumberAttribute(node, "rotation", place, o.rotation) && ReadTypeProperty(node, place, o);
 }
 
-bool ReadObjects(pugi::xml_node layer, std::vector<TiledObject>& objects, std::string& reason) {
+bool ReadObjects(pugi::xml_node layer, std::vector<TiledObject>& objects, TiledShift& shift,
+                 std::string& reason) {
+    if (!ReadShift(layer, shift, reason)) return false;
     const std::string name = layer.attribute("name").value();
     for (pugi::xml_node node : layer.children("object")) {
         TiledObject o;
@@ -194,7 +229,8 @@ bool ReadTmx(const std::string& bytes, TiledDocument& document, std::string& rea
         document.hasTerrain = true;
         if (!ReadTileLayer(layers[picker.terrain()], document.terrain, reason)) return false;
     }
-    return (picker.objectsA < 0 ||
-            ReadObjects(layers[picker.objectsA], document.objectsA, reason)) &&
-           (picker.objectsB < 0 || ReadObjects(layers[picker.objectsB], document.objectsB, reason));
+    return (picker.objectsA < 0 || ReadObjects(layers[picker.objectsA], document.objectsA,
+                                               document.objectsAShift, reason)) &&
+           (picker.objectsB < 0 || ReadObjects(layers[picker.objectsB], document.objectsB,
+                                               document.objectsBShift, reason));
 }

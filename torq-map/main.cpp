@@ -28,6 +28,8 @@ const char* const CheckUsage =
     "usage: torq-map check [--quiet] FILE...\n"
     "Reads each map file as the editor does and prints one line per file:\n"
     "  FILE: ok (N objects of kind A, M of kind B)   or   FILE: <what is wrong>\n"
+    "A value with no tile among the 64 of the tile sheet (a negative tile or\n"
+    "type, a tile beyond the sheet) is wrong too, naming the cell or the object.\n"
     "  --quiet   print only the files that are not good\n"
     "Exit status: 0 when every file is good, 1 otherwise, 2 for a wrong argument.\n";
 
@@ -110,7 +112,7 @@ int Check(const std::vector<std::string>& args) {
     auto map = std::make_unique<MapContents>();
     for (const std::string& file : files) {
         std::string reason;
-        if (!LoadMapFile(file, *map, reason)) {
+        if (!LoadMapFile(file, *map, reason) || !CheckSheetTiles(*map, TiledSheetTiles, reason)) {
             allGood = false;
             std::printf("%s: %s\n", file.c_str(), reason.c_str());
         } else if (!quiet) {
