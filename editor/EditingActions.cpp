@@ -60,9 +60,13 @@ void LoadMap() {
     if (mapManager->loadMap(name.c_str())) history.noteLoad(*before, name);
 }
 
-void LeftRelease(int x, int y) {
+void EndLeftDrag() {
     inputManager->leftButtonHeld = 0;
     if (extras) history.endStroke();
+}
+
+void LeftRelease(int x, int y) {
+    EndLeftDrag();
     if (TilePalette.contains(x, y)) {
         int tile = SwatchIndex(x, y, PaletteY);
         mapManager->selectedTile = tile > HighestPaletteTile ? HighestPaletteTile : tile;
@@ -120,9 +124,24 @@ void dragAction() {
 }
 
 void releaseAction(int button) {
-    const int x = inputManager->mouseX;
-    const int y = inputManager->mouseY;
-    DispatchClick(x, y);
+    InputManager& input = *inputManager;
+    const int x = input.mouseX;
+    const int y = input.mouseY;
+    const int pressX = input.pressX;
+    const int pressY = input.pressY;
+    if (button == LeftButton) input.pressX = input.pressY = -1;
+    if (extras && !input.pointerInWindow) {
+        // Released outside the window: SDL gives the last position clamped to
+        // the window's edge, where no region or widget was meant.
+        if (button == LeftButton) EndLeftDrag();
+        if (button == RightButton) input.rightButtonHeld = 0;
+        return;
+    }
+    if (!extras) {
+        DispatchClick(x, y);
+    } else if (button == LeftButton) {
+        DispatchPressAndRelease(pressX, pressY, x, y);
+    }
     if (button == LeftButton) LeftRelease(x, y);
     if (button == RightButton) RightRelease();
 }

@@ -22,6 +22,8 @@ void pressAction();
 // Pointer moved (the new position is already stored).
 void dragAction();
 // Any button released: widgets first, then the regions under the pointer.
+// With extras, only a left release reaches the widgets, and only those that
+// also held its press; a release outside the window acts on nothing.
 void releaseAction(int button);
 
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), which extras adds: each says on the

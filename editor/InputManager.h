@@ -9,6 +9,8 @@
 
 #include "engine/Manager.h"
 
+struct SDL_keysym;
+
 class InputManager : public Manager {
 public:
     ~InputManager() override;
@@ -26,9 +28,25 @@ public:
     // True when this frame's update took any event from the queue, an expose
     // among them; the frame is then repainted.
     bool handledEvent = false;
-    // True when this frame's update took an expose event: the picture is
-    // then presented whole.
+    // True when this frame's update took an expose event, or set the video
+    // mode again after a resize: the picture is then presented whole.
     bool exposed = false;
+    // From SDL's mouse-focus events: false while the pointer is outside the
+    // window, where, with extras, a release acts on no region and no widget.
+    bool pointerInWindow = true;
+    // Where the left press that is held was made; (-1, -1) once it is
+    // released. With extras the quit button needs both press and release.
+    int pressX = -1;
+    int pressY = -1;
+
+private:
+    void handleKeyPress(const SDL_keysym& key);
+    void handleKeyRelease(const SDL_keysym& key);
+    void handleActive(bool gain, unsigned state);
+    // With extras, only a release of an Escape that was pressed while the
+    // window had the focus, and not lost it since, ends the editor: SDL makes
+    // up releases for the keys held when the focus leaves.
+    bool escapePressed = false;
 };
 
 // Names of released keys, newest first. Nothing in the editor consumes them.

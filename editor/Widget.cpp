@@ -21,9 +21,12 @@ void QuitButton::onClick() { std::exit(0); }
 
 void DispatchClick(int x, int y) {
     for (Widget* widget : widgetList) {
-        if (widget->x < x && x < widget->x + widget->w && widget->y < y &&
-            y < widget->y + widget->h) {
-            widget->onClick();
-        }
+        if (widget->holds(x, y)) widget->onClick();
+    }
+}
+
+void DispatchPressAndRelease(int pressX, int pressY, int x, int y) {
+    for (Widget* widget : widgetList) {
+        if (widget->holds(pressX, pressY) && widget->holds(x, y)) widget->onClick();
     }
 }

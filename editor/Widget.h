@@ -10,6 +10,10 @@ class Widget {
 public:
     virtual void load() {}
     virtual void onClick() {}
+    // (x, y) lies inside the rectangle, its edge lines excluded.
+    bool holds(int x, int y) const {
+        return this->x < x && x < this->x + w && this->y < y && y < this->y + h;
+    }
 
     SDL_Surface* image = nullptr;
     int x = 0;
@@ -36,3 +40,6 @@ extern std::vector<Widget*> widgetList;
 // Calls onClick of every widget whose rectangle holds (x, y) strictly inside
 // on all four sides, in list order.
 void DispatchClick(int x, int y);
+// As desktop buttons do: calls onClick of every widget that holds both the
+// press point and the release point, in list order.
+void DispatchPressAndRelease(int pressX, int pressY, int x, int y);

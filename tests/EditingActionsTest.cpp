@@ -9,7 +9,9 @@
 
 #include "app/EditorApplication.h"
 #include "editor/EditingActions.h"
+#include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
@@ -299,4 +301,141 @@ TEST_F(EditingTest, ChoosingNeverChangesTheMapByItself) {
     EXPECT_EQ(PaintedCells(), 0);
     EXPECT_TRUE(objectListA.empty());
 }
+struct EscapeCase {
+    const char* name;
+    const char* events;  // D, U: Escape down, up; L, G: focus lost, gained; f: a frame
+    bool quitsPlain, quitsWithExtras;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class EscapeTest : public EditingTest, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeTest, OnlyAReleaseOfAPressMadeWithTheFocusEndsTheEditorWithExtras) {
+    for (bool on : {false, true}) {
+        extras = on;
+        application->quit = false;
+        for (const char* c = GetParam().events; *c; ++c) {
+            bool pushed = true;
+            if (*c == 'D') pushed = PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            if (*c == 'U') pushed = PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            if (*c == 'L') pushed = PushActive(0, SDL_APPINPUTFOCUS);
+            if (*c == 'G') pushed = PushActive(1, SDL_APPINPUTFOCUS);
+            ASSERT_TRUE(pushed);
+            if (*c == 'f') Frame();
+        }
+        Frame();
+        EXPECT_EQ(application->quit, on ? GetParam().quitsWithExtras : GetParam().quitsPlain)
+            << (on ? "extras" : "plain");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusLoss, EscapeTest,
+    ::testing::Values(EscapeCase{"pressed and released", "DfU", true, true},
+                      EscapeCase{"both in one frame", "DU", true, true},
+                      // Classic SDL 1.2: the focus loss, then the made-up release.
+                      EscapeCase{"classic: released by the focus loss", "DfLU", true, false},
+                      EscapeCase{"classic: loss and release a frame apart", "DfLfU", true, false},
+                      // sdl12-compat: the made-up release, then the focus loss.
+                      EscapeCase{"compat: released by the focus loss", "DfUL", true, false},
+                      EscapeCase{"a release never pressed", "U", true, false},
+                      EscapeCase{"pressed again once the focus is back", "DfLUfGDfU", true, true}));
+
+class CountingButton : public Widget {
+public:
+    void onClick() override { ++clicks; }
+    int clicks = 0;
+};
+
+struct QuitCase {
+    const char* name;
+    int button, pressX, pressY, releaseX, releaseY;
+    int clicksPlain, clicksWithExtras;
+};
+
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitButtonTest : public EditingTest, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    void TearDown() override {
+        widgetList.clear();
+        EditingTest::TearDown();
+    }
+};
+
+TEST_P(QuitButtonTest, WithExtrasOnlyALeftPressAndReleaseBothOnItClick) {
+    const QuitCase& c = GetParam();
+    for (bool on : {false, true}) {
+        extras = on;
+        CountingButton quit;
+        quit.x = 750;
+        quit.y = 550;
+        quit.w = quit.h = 32;
+        widgetList = {&quit};
+        PushMotion(c.pressX, c.pressY);
+        PushButton(SDL_MOUSEBUTTONDOWN, static_cast<Uint8>(c.button));
+        PushMotion(c.releaseX, c.releaseY);
+        PushButton(SDL_MOUSEBUTTONUP, static_cast<Uint8>(c.button));
+        Frame();
+        EXPECT_EQ(quit.clicks, on ? c.clicksWithExtras : c.clicksPlain)
+            << (on ? "extras" : "plain");
+        widgetList.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, QuitButtonTest,
+    ::testing::Values(QuitCase{"left click", 1, 766, 566, 770, 570, 1, 1},
+                      QuitCase{"paint stroke ending on it", 1, 300, 300, 766, 566, 1, 0},
+                      QuitCase{"pressed on it, released off it", 1, 766, 566, 700, 500, 0, 0},
+                      QuitCase{"pressed on its edge line", 1, 750, 566, 766, 566, 1, 0},
+                      QuitCase{"right click", 3, 766, 566, 766, 566, 1, 0},
+                      QuitCase{"middle click", 2, 766, 566, 766, 566, 1, 0},
+                      QuitCase{"wheel step", 4, 766, 566, 766, 566, 1, 0}));
+
+class ReleaseOutsideTest : public EditingTest {
+protected:
+    // Classic SDL 1.2 clamps a drag past the right edge to x = 799 and then
+    // says the pointer left; the release that follows comes at the clamped place.
+    static void StrokeReleasedPastTheRightEdge(Uint8 button) {
+        PushMotion(419, 40);
+        PushButton(SDL_MOUSEBUTTONDOWN, button);
+        PushMotion(799, 40);
+        PushActive(0, SDL_APPMOUSEFOCUS);
+        PushButton(SDL_MOUSEBUTTONUP, button);
+    }
+};
+
+TEST_F(ReleaseOutsideTest, WithExtrasItActsOnNothing) {
+    extras = true;
+    mapManager->selectedTile = 3;
+    StrokeReleasedPastTheRightEdge(SDL_BUTTON_LEFT);
+    Frame();
+    EXPECT_EQ(mapManager->selectedTile, 3);
+    EXPECT_EQ(editMode, PaintTiles);
+    EXPECT_EQ(inputManager->leftButtonHeld, 0);
+    EXPECT_EQ(Tile(51, 4), 3);
+    // The stroke still ended: it is one step to undo.
+    std::string what;
+    EXPECT_TRUE(history.undo(what));
+    EXPECT_EQ(what, "paint 1 cell");
+    EXPECT_EQ(Tile(51, 4), InitialTile);
+    StrokeReleasedPastTheRightEdge(SDL_BUTTON_RIGHT);
+    Frame();
+    EXPECT_EQ(mapManager->selectedTile, 3);
+    EXPECT_EQ(inputManager->rightButtonHeld, 0);
+    // Back in the window, releases act again.
+    PushActive(1, SDL_APPMOUSEFOCUS);
+    LeftRelease(600, 40);
+    EXPECT_EQ(mapManager->selectedTile, 9);
+}
+
+TEST_F(ReleaseOutsideTest, WithoutExtrasItActsWhereSdlLeftThePointer) {
+    mapManager->selectedTile = 3;
+    StrokeReleasedPastTheRightEdge(SDL_BUTTON_LEFT);
+    Frame();
+    EXPECT_EQ(mapManager->selectedTile, 15);
+}
+
 }  // namespace

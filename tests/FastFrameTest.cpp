@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -409,6 +410,32 @@ TEST_F(QuietFrameTest, AChangeWithoutAnEventShowsWithTheNextEvent) {
     EXPECT_TRUE(presented.empty());
     PushKey(SDL_KEYUP, SDLK_SPACE);
     EXPECT_EQ(Frame("the next event"), "r");
+}
+
+std::vector<std::string> modesSet;
+
+SDL_Surface* ObserveSetVideoMode(int width, int height, int depth, std::uint32_t flags) {
+    modesSet.push_back(std::to_string(width) + "x" + std::to_string(height) + "x" +
+                       std::to_string(depth) + " flags " + std::to_string(flags));
+    return SDL_SetVideoMode(width, height, depth, flags);
+}
+
+// A window resized behind SDL's back, as classic SDL 1.2 reports it: the mode
+// is set again at the configured size, with extras on and off, and the
+// picture, which a new mode clears, is presented whole.
+TEST_F(QuietFrameTest, AResizeSetsTheModeAgainAndPresentsThePictureWhole) {
+    const ScopedHook<SetVideoModeFunction> observed(setVideoMode, ObserveSetVideoMode);
+    modesSet.clear();
+    std::string seen = run(2, "start");
+    for (bool on : {false, true}) {
+        extras = on;
+        ASSERT_TRUE(PushResize(99, 199));
+        seen += run(2, on ? "resized, extras" : "resized");
+    }
+    EXPECT_EQ(seen, "w- w- w- ");
+    EXPECT_EQ(modesSet, (std::vector<std::string>(2, "800x600x32 flags 0")));
+    EXPECT_EQ(screen()->w, 800);
+    EXPECT_EQ(screen()->h, 600);
 }
 
 TEST_F(QuietFrameTest, AnExposeRepaintsWhatRestingLeftAlone) {

@@ -31,6 +31,22 @@ bool PushKey(Uint8 type, SDLKey key, int modifiers) {
     return Push(event);
 }
 
+bool PushActive(Uint8 gain, Uint8 state) {
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.gain = gain;
+    event.active.state = state;
+    return Push(event);
+}
+
+bool PushResize(int width, int height) {
+    SDL_Event event = {};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    return Push(event);
+}
+
 bool PushBare(Uint8 type) {
     SDL_Event event = {};
     event.type = type;

@@ -12,5 +12,10 @@ bool PushMotion(int x, int y);
 bool PushButton(Uint8 type, Uint8 button, int x = 0, int y = 0);
 // A key pressed (SDL_KEYDOWN) or released (SDL_KEYUP) with the modifiers held.
 bool PushKey(Uint8 type, SDLKey key, int modifiers = KMOD_NONE);
+// SDL_ACTIVEEVENT: the focus named by state (SDL_APPMOUSEFOCUS, SDL_APPINPUTFOCUS,
+// SDL_APPACTIVE) gained (gain 1) or lost (0).
+bool PushActive(Uint8 gain, Uint8 state);
+// SDL_VIDEORESIZE: the window was made width x height.
+bool PushResize(int width, int height);
 // An event that carries only its type: SDL_QUIT, SDL_VIDEOEXPOSE, SDL_USEREVENT.
 bool PushBare(Uint8 type);

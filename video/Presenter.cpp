@@ -114,6 +114,8 @@ SDL_Surface* CreateOpenGLCanvas(int width, int height) {
                                 0x000000FF, 0);
 }
 
+void ForgetCanvasTexture() { texture.canvas = nullptr; }
+
 void PresentWhole() {
     const SDL_Rect whole = WholeScreen();
     if (presentObserver) presentObserver(&whole, 1);

@@ -9,6 +9,9 @@ struct SDL_Surface;
 
 // The off-screen 32-bit canvas that OpenGL mode composes onto.
 SDL_Surface* CreateOpenGLCanvas(int width, int height);
+// Makes the next present upload the whole canvas again, as after a new
+// OpenGL window, which may not hold the texture any more.
+void ForgetCanvasTexture();
 // Presents the whole picture.
 void PresentWhole();
 // Presents only the rectangles, each within the screen; the rest of the

@@ -37,6 +37,20 @@ void Perspective(double fieldOfViewY, double aspect, double zNear, double zFar) 
     gl.Frustum(-top * aspect, top * aspect, -top, top, zNear, zFar);
 }
 
+// The window's OpenGL state as the engine sets it up.
+void SetUpOpenGLState(int width, int height) {
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    gl.ShadeModel(GL_SMOOTH);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.Enable(GL_CULL_FACE);
+    gl.ClearColor(0, 0, 0, 0);
+    gl.Viewport(0, 0, width, height);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    Perspective(60.0, aspect, 1.0, 1024.0);
+}
+
 [[noreturn]] void ThrowModeRefused(const char* kind, int width, int height, int depth) {
     ThrowSdlFailure(std::string(kind) + std::to_string(width) + "x" + std::to_string(height) +
                     " at " + std::to_string(depth) + " bits per pixel refused");
@@ -107,21 +121,28 @@ void VideoManager::initOpenGL() {
     if (!LoadOpenGLFunctions(missing)) {
         ThrowSdlFailure(std::string("OpenGL function ") + missing + " not found");
     }
-    const float aspect = static_cast<float>(hRes) / static_cast<float>(vRes);
-    gl.ShadeModel(GL_SMOOTH);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GL_CCW);
-    gl.Enable(GL_CULL_FACE);
-    gl.ClearColor(0, 0, 0, 0);
-    gl.Viewport(0, 0, hRes, vRes);
-    gl.MatrixMode(GL_PROJECTION);
-    gl.LoadIdentity();
-    Perspective(60.0, aspect, 1.0, 1024.0);
+    SetUpOpenGLState(hRes, vRes);
 
     // Every blit goes to a software surface, exactly as in software mode; the
     // presenter uploads it to the window.
     screen = CreateOpenGLCanvas(glWindow->w, glWindow->h);
     if (!screen) ThrowSdlFailure("cannot create the OpenGL canvas");
+}
+
+void VideoManager::restoreMode() {
+    std::uint32_t flags = fullScreen ? SDL_FULLSCREEN : 0;
+    if (useOpenGL) flags |= SDL_OPENGL;
+    SDL_Surface* window = setVideoMode(hRes, vRes, bpp, flags);
+    // The same mode was set at start-up; without it there is no window to draw on.
+    if (!window) ThrowModeRefused("after a resize, video mode ", hRes, vRes, bpp);
+    if (!useOpenGL) {
+        screen = window;
+        return;
+    }
+    // The canvas stays; the window's OpenGL state and texture may be new.
+    glWindow = window;
+    SetUpOpenGLState(hRes, vRes);
+    ForgetCanvasTexture();
 }
 
 void VideoManager::shutdown() {}

@@ -22,6 +22,12 @@ public:
     void draw() override;
     // The OpenGL branch of init, called only by init.
     virtual void initOpenGL();
+    // Sets the mode again, as init set it, after the window was resized
+    // behind SDL's back (SDL_VIDEORESIZE): classic SDL 1.2 then clamps every
+    // pointer position to the size the window had, which only a new mode
+    // undoes. Whatever size the window keeps, the picture stays hRes x vRes
+    // at its top left. The next frame must present the whole picture.
+    void restoreMode();
 
     // Where every blit lands. In OpenGL mode an off-screen 32-bit surface of
     // the window's size, uploaded to glWindow when presenting.

@@ -19,8 +19,8 @@ import time
 import traceback
 
 from designer import CellPixel, Designer, SwatchPixel
-from harness import (MAP_AREA, READOUT, READOUT_TEXT, STATUS_LINE, STATUS_TEXT, WINDOW, Failure,
-                     Rect, Run, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
+from harness import (MAP_AREA, READOUT, READOUT_TEXT, SETTLE_SECONDS, STATUS_LINE, STATUS_TEXT,
+                     WINDOW, Failure, Rect, Run, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
 from mapfile import MapModel, ExpectMapFile
 from picture import ExpectMapPicture
 
@@ -880,6 +880,108 @@ def Installed(t):
                    "the designer's folder below XDG_DATA_HOME")
     editor.key("Escape")
     editor.expectExit(0, "Escape in the installed editor")
+
+
+# Faults that a storm of random real input found; each scenario is the short
+# list of steps that showed it.
+
+def OtherWindow(t, server):
+    """Another client's window, to take the focus from the editor."""
+    t.helper(server, ["xmessage", "-geometry", "+850+650", "another window"])
+    found = Run(["xdotool", "search", "--sync", "--onlyvisible", "--classname", "xmessage"],
+                env=server.env).stdout.split()
+    return found[0]
+
+
+@ScenarioNamed("resized_behind_sdl")
+def ResizedBehindSdl(t):
+    """The window resized behind SDL's back, as a tiling window manager does:
+    classic SDL 1.2 kept its pointer limits at the small size, so every later
+    click clamped to (98, 198). With extras on and off, clicks land where they
+    are made and the picture is whole again."""
+    server = t.server()
+    for extras in ("0", "1"):
+        work = t.workDir({"extras": extras})
+        editor = t.start(server, work)
+        d = Designer(editor)
+        d.move(*OFF_MAP)
+        before = editor.screenshot("before-resize")
+        server.xdotool("windowsize", editor.window, "99", "199")
+        time.sleep(SETTLE_SECONDS * 2)
+        server.xdotool("windowsize", editor.window, "800", "600")
+        editor.waitAtRest("the window was resized")
+        ExpectSame(before, editor.screenshot("after-resize"), WINDOW, t.folder,
+                   "the picture after the window was resized and back")
+        d.chooseTile(5)
+        d.paintCell(40, 40)
+        ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save after the resizes")
+        ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+        editor.key("Escape")
+        editor.expectExit(0, "Escape after the resizes")
+
+
+@ScenarioNamed("escape_focus_loss")
+def EscapeFocusLoss(t):
+    """Escape held while another window takes the focus: SDL makes up its
+    release. With extras that release ends nothing; without, the plain rule
+    (any Escape release ends the editor) stays."""
+    server = t.server()
+    other = OtherWindow(t, server)
+    for extras, ends in (("1", False), ("0", True)):
+        work = t.workDir({"extras": extras})
+        editor = t.start(server, work)
+        editor.keyDown("Escape")
+        editor.expectRunning("Escape pressed and held")
+        server.xdotool("windowfocus", "--sync", other)
+        if ends:
+            editor.expectExit(0, "the focus leaving while Escape is held, without extras")
+            continue
+        editor.expectRunning("the focus leaving while Escape is held, with extras")
+        editor.keyUp("Escape")
+        server.xdotool("windowfocus", "--sync", editor.window)
+        editor.expectRunning("Escape released in the other window and the focus back")
+        editor.key("Escape")
+        editor.expectExit(0, "Escape pressed and released in the editor's window")
+        ExpectNoMaps(work, "Escape")
+
+
+@ScenarioNamed("release_outside")
+def ReleaseOutside(t):
+    """A stroke from the map released past the window's right edge: classic SDL
+    1.2 gave the release the last position clamped to x = 799, in the tile
+    palette, which chose tile 15. With extras a release outside the window
+    acts on nothing: the chosen tile stays."""
+    work = t.workDir({"extras": "1"})
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    d.chooseTile(3)
+    d.drag([(419, 100), (1000 - editor.origin[0], 100)])
+    d.paintCell(20, 20)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+@ScenarioNamed("quit_button_stroke")
+def QuitButtonStroke(t):
+    """With extras the quit button acts, as desktop buttons do, only on a left
+    press and release both on it: a paint stroke that ends there, a right
+    click, and a press on it released elsewhere end nothing."""
+    work = t.workDir({"extras": "1"})
+    editor = t.start(t.server(), work)
+    d = Designer(editor)
+    d.drag([CellPixel(60, 60), (700, 560), (766, 566)])
+    editor.expectRunning("a paint stroke that ends on the quit button")
+    # Each step starts elsewhere: xdotool waits long for a move to where the pointer is.
+    d.rightClick(770, 570)
+    editor.expectRunning("a right click on the quit button")
+    d.drag([(760, 575), (700, 500)])
+    editor.expectRunning("a press on the quit button released off it")
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    editor.click(766, 566)
+    editor.expectExit(0, "a left click on the quit button")
 
 
 def Main():
