@@ -27,6 +27,7 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/TestEvents.h"
 #include "video/BitmapFont.h"
 #include "video/DrawTile.h"
 #include "video/ScreenLayout.h"
@@ -224,18 +225,6 @@ void BM_LoadMap(benchmark::State& state) {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-void Push(Uint8 type, int x, int y) {
-    SDL_Event event = {};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-    } else {
-        event.button.button = SDL_BUTTON_LEFT;
-    }
-    SDL_PushEvent(&event);
-}
-
 // 1,000 drags of brush 8 through the event queue, each across the whole map
 // over a band of 8 rows with a tile the band did not hold: 512 cells a drag.
 // The floor is one plain copy of the map, as a load would hold it.
@@ -251,10 +240,10 @@ void BM_HistoryAfterDrags(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) {
             mapManager->selectedTile = i / 8 % 3;
             const int y = pixel(i % 8 * 8);
-            Push(SDL_MOUSEMOTION, pixel(0), y);
-            Push(SDL_MOUSEBUTTONDOWN, pixel(0), y);
-            for (int c = 8; c < MapSize; c += 8) Push(SDL_MOUSEMOTION, pixel(c), y);
-            Push(SDL_MOUSEBUTTONUP, pixel(56), y);
+            PushMotion(pixel(0), y);
+            PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, pixel(0), y);
+            for (int c = 8; c < MapSize; c += 8) PushMotion(pixel(c), y);
+            PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, pixel(56), y);
             inputManager->update();
         }
         const std::size_t heap = HeapInUse() - heapBefore;

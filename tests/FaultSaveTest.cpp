@@ -76,17 +76,21 @@ bool FillDisk(std::string&) {
 void EmptyDisk() { fs::remove("maps/filler"); }
 
 rlimit savedLimit;
+void (*savedOnTooLarge)(int) = SIG_DFL;
 
 // No file may grow beyond 8 KiB, less than a map file: the write fails half-way.
 bool LimitFileSize(std::string&) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    savedOnTooLarge = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &savedLimit);
     rlimit small = savedLimit;
     small.rlim_cur = 8192;
     return setrlimit(RLIMIT_FSIZE, &small) == 0;
 }
 
-void UnlimitFileSize() { setrlimit(RLIMIT_FSIZE, &savedLimit); }
+void UnlimitFileSize() {
+    setrlimit(RLIMIT_FSIZE, &savedLimit);
+    std::signal(SIGXFSZ, savedOnTooLarge);
+}
 
 bool RemoveDirectory(std::string&) { return fs::remove_all("maps") > 0; }
 void MakeDirectory() { fs::create_directory("maps"); }

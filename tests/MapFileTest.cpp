@@ -381,12 +381,13 @@ TEST_F(MapFileTest, FailedWriteLeavesTheExistingFileByteForByte) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     rlimit small = saved;
     small.rlim_cur = 4096;
-    std::signal(SIGXFSZ, SIG_IGN);
+    const auto onTooLarge = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     map->grid[3][3].tile = 4;
     objectListA = {{1, 1, 1}};
     map->saveMap("m");
     setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, onTooLarge);
 
     EXPECT_EQ(CurrentStatus(), "Could not save maps/m: File too large");
     EXPECT_EQ(ReadBytes("maps/m"), old);
