@@ -2,15 +2,12 @@
 // button. Positions follow the editor's fixed screen layout.
 #include "tools/images/Images.h"
 #include "tools/images/PixelFont.h"
+#include "video/ScreenLayout.h"
 
 namespace {
 
-// Where the editor draws things, in screen pixels.
-constexpr int kMapLeft = 8, kMapTop = 8, kMapSize = 512;
-constexpr int kPaletteLeft = 544, kPaletteSize = 256;
-constexpr int kButtonsTop = 300;
-constexpr int kReadoutX = 258, kReadoutY = 530;
-constexpr int kQuitX = 750, kQuitY = 550;
+constexpr int kMapLeft = MapArea.left, kMapTop = MapArea.top;
+constexpr int kMapSize = MapArea.right - MapArea.left + 1;
 
 constexpr Colour kShadow = {16, 18, 24};
 constexpr Colour kStrip = {20, 22, 30};
@@ -34,33 +31,33 @@ void DrawMapFrame(Canvas& c) {
 // Behind the object rows of the palette, which are keyed, each object sits
 // in a cell of its own.
 void DrawPaletteBackdrop(Canvas& c) {
-    for (int row = 3; row < 8; ++row)
-        for (int col = 0; col < 8; ++col) {
-            const int x = kPaletteLeft + col * 32, y = row * 32;
-            c.fillRect(x, y, 32, 32, {36, 40, 50});
-            Bevel(c, x, y, 32, 32, {60, 66, 82}, {26, 28, 36});
+    const int bottom = PaletteY + SheetSide;
+    for (int y = PaletteAOriginY; y < bottom; y += SwatchPixels)
+        for (int col = 0; col < SwatchesPerRow; ++col) {
+            const int x = PaletteX + col * SwatchPixels;
+            c.fillRect(x, y, SwatchPixels, SwatchPixels, {36, 40, 50});
+            Bevel(c, x, y, SwatchPixels, SwatchPixels, {60, 66, 82}, {26, 28, 36});
         }
-    c.fillRect(kPaletteLeft, kPaletteSize, kPaletteSize, 1, theme::kPanelLight);
+    c.fillRect(PaletteX, bottom, SheetSide, 1, theme::kPanelLight);
 }
 
 // Beside each palette group, its name turned upwards.
 void DrawPaletteLabels(Canvas& c) {
     struct Group {
         const char* name;
-        int top;
-        int bottom;
+        ScreenRegion rows;
     };
-    const Group groups[] = {{"TILES", 0, 96}, {"OBJECTS A", 97, 160}, {"OBJECTS B", 161, 256}};
+    const Group groups[] = {{"TILES", TilePalette}, {"OBJECTS A", PaletteA}, {"OBJECTS B", PaletteB}};
     for (const Group& g : groups) {
-        const int length = PixelTextWidth(g.name);
-        DrawPixelTextUpwards(c, g.name, 529, (g.top + g.bottom - length) / 2, theme::kLabel);
-        c.fillRect(526, g.top + 2, 1, g.bottom - g.top - 4, theme::kPanelLight);
+        const int top = g.rows.top, bottom = g.rows.bottom, length = PixelTextWidth(g.name);
+        DrawPixelTextUpwards(c, g.name, 529, (top + bottom - length) / 2, theme::kLabel);
+        c.fillRect(526, top + 2, 1, bottom - top - 4, theme::kPanelLight);
     }
 }
 
 void DrawTitle(Canvas& c) {
     const std::string title = "TORQ MAP EDITOR";
-    const int x = kPaletteLeft + (kPaletteSize - PixelTextWidth(title)) / 2;
+    const int x = PaletteX + (SheetSide - PixelTextWidth(title)) / 2;
     DrawPixelText(c, title, x, 266, theme::kTitle);
     c.fillRect(x, 279, PixelTextWidth(title), 1, Shade(theme::kTitle, -90));
 }
@@ -72,20 +69,27 @@ void DrawTextStrip(Canvas& c) {
     c.fillRect(kMapLeft - 4, top, kMapSize + 8, height, kStrip);
     Bevel(c, kMapLeft - 4, top, kMapSize + 8, height, kShadow, theme::kPanelLight);
     const std::string label = "CELL";
-    DrawPixelText(c, label, kReadoutX - 10 - PixelTextWidth(label), kReadoutY + 2, theme::kLabel);
-    c.fillRect(kMapLeft, kReadoutY + 16, kMapSize, 1, {40, 44, 56});
+    DrawPixelText(c, label, ReadoutX - 10 - PixelTextWidth(label), ReadoutY + 2, theme::kLabel);
+    c.fillRect(kMapLeft, ReadoutY + 16, kMapSize, 1, {40, 44, 56});
 }
 
 void DrawQuitLabel(Canvas& c) {
     const std::string label = "QUIT";
-    DrawPixelText(c, label, kQuitX - 8 - PixelTextWidth(label), kQuitY + 11, theme::kLabel);
+    DrawPixelText(c, label, QuitButtonX - 8 - PixelTextWidth(label), QuitButtonY + 11, theme::kLabel);
 }
 
-// A framed 32 by 32 button face at (x, y).
-void DrawButton(Canvas& c, int x, int y, Colour face) {
+struct Spot {
+    int x, y;
+};
+
+// A framed 32 by 32 button face in editortiles.bmp, where the editor, drawing
+// the image at (ButtonsX, ButtonsY), shows the button; returns its corner.
+Spot DrawButton(Canvas& c, const ScreenRegion& button, Colour face) {
+    const int x = button.left - ButtonsX, y = button.top - ButtonsY;
     c.fillRect(x, y, 32, 32, kShadow);
     c.fillRect(x + 1, y + 1, 30, 30, face);
     Bevel(c, x + 1, y + 1, 30, 30, Shade(face, 40), Shade(face, -44));
+    return {x, y};
 }
 
 void DrawDisk(Canvas& c, int x, int y) {
@@ -133,11 +137,10 @@ void DrawBrushButton(Canvas& c, int x, int y, int cells) {
     c.fillRect(x + offset, y + offset, size, size, {232, 228, 200});
 }
 
-void DrawHelp(Canvas& c) {
+void DrawHelp(Canvas& c, int y) {
     const char* lines[] = {"Left click: paint or place", "Drag: paint a trail",
                            "Right click: next tile",     "Palette: choose a tile,",
                            "  an object A or B",         "Esc: quit"};
-    int y = 84;
     for (const char* line : lines) {
         DrawPixelText(c, line, 8, y, theme::kLabel);
         y += 16;
@@ -158,27 +161,35 @@ Canvas MakeBackground() {
 }
 
 Canvas MakeEditorTiles() {
-    Canvas c(256, 256, theme::kPanel);
+    Canvas c(SheetSide, SheetSide, theme::kPanel);
     const Colour face = {84, 90, 110};
-    const int brushes[] = {1, 2, 4, 8};
-    for (int i = 0; i < 4; ++i) {
-        DrawButton(c, 32 * i, 0, face);
-        DrawBrushButton(c, 32 * i, 0, brushes[i]);
-        DrawButton(c, 32 * i, 32, face);
+    const struct {
+        ScreenRegion button;
+        int cells;
+    } brushes[] = {{Brush1, 1}, {Brush2, 2}, {Brush4, 4}, {Brush8, 8}};
+    for (const auto& brush : brushes) {
+        const Spot at = DrawButton(c, brush.button, face);
+        DrawBrushButton(c, at.x, at.y, brush.cells);
     }
-    DrawDisk(c, 0, 32);
-    DrawOpenFolder(c, 32, 32);
-    DrawRemoveButton(c, 64, 32, kFirstObjectA);
-    DrawRemoveButton(c, 96, 32, kFirstObjectB);
-    DrawPixelText(c, "BRUSH", 138, 11, theme::kLabel);
-    DrawPixelText(c, "FILE / REMOVE", 138, 43, theme::kLabel);
-    c.fillRect(0, 72, 256, 1, theme::kPanelLight);
-    DrawHelp(c);
+    const Spot save = DrawButton(c, SaveButton, face);
+    DrawDisk(c, save.x, save.y);
+    const Spot load = DrawButton(c, LoadButton, face);
+    DrawOpenFolder(c, load.x, load.y);
+    const Spot removeA = DrawButton(c, RemoveLastA, face);
+    DrawRemoveButton(c, removeA.x, removeA.y, kFirstObjectA);
+    const Spot removeB = DrawButton(c, RemoveLastB, face);
+    DrawRemoveButton(c, removeB.x, removeB.y, kFirstObjectB);
+    // Each row's name beside it; below the rows, a rule and the help.
+    const int labelX = Brush8.right - ButtonsX + 10, rowsEnd = SaveButton.bottom - ButtonsY;
+    DrawPixelText(c, "BRUSH", labelX, Brush1.top - ButtonsY + 11, theme::kLabel);
+    DrawPixelText(c, "FILE / REMOVE", labelX, SaveButton.top - ButtonsY + 11, theme::kLabel);
+    c.fillRect(0, rowsEnd + 8, SheetSide, 1, theme::kPanelLight);
+    DrawHelp(c, rowsEnd + 20);
     return c;
 }
 
 Canvas MakeQuitButton() {
-    Canvas c(32, 32, kShadow);
+    Canvas c(QuitButtonSide, QuitButtonSide, kShadow);
     const Colour face = {190, 38, 38};
     c.fillRect(1, 1, 30, 30, face);
     Bevel(c, 1, 1, 30, 30, {240, 110, 100}, {110, 18, 18});
