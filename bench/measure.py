@@ -1,310 +1,66 @@
-"""Measures the editor and torq-map render against their floors, in the same
-run and interleaved: small SDL programs of our own (bench/floors/) that do only
-the unavoidable part of the same visible work. Every figure is printed with its
-floor and the ratio: the median and the spread (lowest to highest) of the
-rounds. The ratio of each round is taken within that round, so load that moves
-the machine's speed between rounds cancels out.
+"""How this project measures, the one way that scripts/measure,
+scripts/measure-tiled and scripts/bench share. What is compared runs in rounds,
+interleaved, who goes first alternating, so that a drift in the machine's load
+favours none. Every figure is the median of its rounds, with their spread
+(lowest to highest); every ratio is taken within its round, then its median,
+so that load moving the machine's speed between rounds cancels out."""
 
-Each program runs under an X server of its own (Xvfb, 800 x 600 x 24, no window
-manager). CPU is the on-CPU time of all the program's threads
-(/proc/PID/task/*/schedstat), and of the X server's; memory is the proportional
-set size (PSS) from /proc/PID/smaps_rollup. The first frame is seen in Xvfb's
-framebuffer file; it is taken again in twice as many starts that do nothing
-else, since it moves most with the machine's load.
-
-Run through scripts/measure, which builds what is measured."""
-
-import argparse
-import mmap
-import os
-import shutil
 import statistics
-import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-WIDTH, HEIGHT = 800, 600
-LOAD_BUTTON = (590, 345)
-OFF_MAP = (700, 590)
-STATUS_SECONDS = 3.0
+
+def Interleaved(rounds, entries, run, progress=None):
+    """{name: [run(name, what) in each round]} for the (name, what) entries,
+    their order reversed every other round. With progress, a line on standard
+    error after each round says how far the runs it names have come."""
+    results = {name: [] for name, _ in entries}
+    for r in range(rounds):
+        for name, what in entries if r % 2 == 0 else entries[::-1]:
+            results[name].append(run(name, what))
+        if progress:
+            print("%s: round %d of %d done" % (progress, r + 1, rounds), file=sys.stderr)
+    return results
 
 
-def Cpu(pid):
-    """On-CPU nanoseconds of every thread of pid so far."""
-    total = 0
-    task = "/proc/%d/task" % pid
-    for tid in os.listdir(task):
-        try:
-            with open("%s/%s/schedstat" % (task, tid)) as f:
-                total += int(f.read().split()[0])
-        except FileNotFoundError:
-            pass  # a thread that ended meanwhile
-    return total
-
-
-def Pss(pid):
-    """PSS and RSS in MB."""
-    values = {}
-    with open("/proc/%d/smaps_rollup" % pid) as f:
-        for line in f:
-            parts = line.split()
-            if parts[0] in ("Pss:", "Rss:"):
-                values[parts[0][:-1]] = int(parts[1]) / 1024
-    return values["Pss"], values["Rss"]
-
-
-class Server:
-    """An Xvfb of its own whose framebuffer is a file we can read."""
-
-    def __init__(self, work):
-        self.fbdir = tempfile.mkdtemp(dir=work)
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-             "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir],
-            pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise SystemExit("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.display = ":" + number.decode().strip()
-        path = os.path.join(self.fbdir, "Xvfb_screen0")
-        self.file = open(path, "rb")
-        self.fb = mmap.mmap(self.file.fileno(), 0, access=mmap.ACCESS_READ)
-        self.pixels = len(self.fb) - WIDTH * HEIGHT * 4
-        # The top 200 rows: the pointer rests at the centre until it is moved.
-        self.top = (self.pixels, self.pixels + WIDTH * 200 * 4)
-        self.black = bytes(self.top[1] - self.top[0])
-
-    def topIsBlack(self):
-        return self.fb[self.top[0]:self.top[1]] == self.black
-
-    def picture(self):
-        return self.fb[self.pixels:]
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], check=True,
-                       env=dict(os.environ, DISPLAY=self.display))
-
-    def stop(self):
-        self.fb.close()
-        self.file.close()
-        self.process.terminate()
-        self.process.wait()
-
-
-def Start(command, cwd, display):
-    """Starts command; returns the process and the monotonic time of its exec."""
-    read, write = os.pipe()
-
-    def stamp():
-        os.write(write, b"%d" % time.clock_gettime_ns(time.CLOCK_MONOTONIC))
-        os.close(write)
-
-    process = subprocess.Popen(command, cwd=cwd, env=dict(os.environ, DISPLAY=display),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               preexec_fn=stamp, pass_fds=[write])
-    os.close(write)
-    execAt = int(os.read(read, 32))
-    os.close(read)
-    return process, execAt
-
-
-def Drag(server):
-    """A painting drag: press on the map, 200 moves 10 ms apart, release."""
-    args = ["mousemove", 20, 20, "mousedown", 1]
-    for i in range(200):
-        args += ["mousemove", 20 + (i * 5) % 480, 20 + i * 2, "sleep", "0.01"]
-    args += ["mouseup", 1]
-    server.xdotool(*args)
-
-
-def FirstFrame(name, server, process, execAt):
-    """Milliseconds from exec until the first frame shows."""
-    while server.topIsBlack():
-        if process.poll() is not None:
-            raise SystemExit("%s ended before its first frame" % name)
-    return (time.clock_gettime_ns(time.CLOCK_MONOTONIC) - execAt) / 1e6
-
-
-def Stop(process, server):
-    if process.poll() is None:
-        process.terminate()
-        process.wait()
-    server.stop()
-
-
-def StartOnly(name, command, cwd, work):
-    """A start and nothing else: the first frame alone, in milliseconds."""
-    server = Server(work)
-    process, execAt = Start(command, cwd, server.display)
-    try:
-        return FirstFrame(name, server, process, execAt)
-    finally:
-        Stop(process, server)
-
-
-def Session(name, command, cwd, work, idleSeconds):
-    """One program's round: first frame, memory and CPU at rest, CPU in a drag."""
-    server = Server(work)
-    process, execAt = Start(command, cwd, server.display)
-    try:
-        firstFrame = FirstFrame(name, server, process, execAt)
-        # The editor opens the sample map with its Load button and lets the
-        # status line expire; the floor gets the same clicks.
-        server.xdotool("mousemove", *LOAD_BUTTON, "click", 1)
-        time.sleep(STATUS_SECONDS + 0.5)
-        server.xdotool("mousemove", *OFF_MAP)
-        time.sleep(1.0)
-        pss, rss = Pss(process.pid)
-
-        def cpuOver(action):
-            cpu0, x0, t0 = Cpu(process.pid), Cpu(server.process.pid), time.monotonic_ns()
-            action()
-            cpu1, x1, t1 = Cpu(process.pid), Cpu(server.process.pid), time.monotonic_ns()
-            return 100 * (cpu1 - cpu0) / (t1 - t0), 100 * (x1 - x0) / (t1 - t0)
-
-        idle, xIdle = cpuOver(lambda: time.sleep(idleSeconds))
-        before = server.picture()
-
-        def drag():
-            Drag(server)
-            time.sleep(0.05)  # the last moves' frames
-
-        dragging, xDragging = cpuOver(drag)
-        if server.picture() == before:
-            raise SystemExit("%s: the drag changed nothing on screen" % name)
-        if process.poll() is not None:
-            raise SystemExit("%s ended during its session" % name)
-        return {"first frame (ms)": firstFrame, "PSS at rest (MB)": pss, "RSS at rest (MB)": rss,
-                "idle CPU (% of a core)": idle, "X server idle CPU (%)": xIdle,
-                "drag CPU (% of a core)": dragging, "X server drag CPU (%)": xDragging}
-    finally:
-        Stop(process, server)
-
-
-def RawRgbFromBmp(bmp, raw):
-    """The pixels of a 24-bit bottom-up BMP as top-down RGB rows."""
-    with open(bmp, "rb") as f:
-        data = f.read()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    rowBytes = (width * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(height - 1, -1, -1):
-        row = bytearray(data[offset + y * rowBytes:offset + y * rowBytes + width * 3])
-        row[0::3], row[2::3] = row[2::3], row[0::3]
-        rows.append(bytes(row))
-    with open(raw, "wb") as f:
-        f.write(b"".join(rows))
-
-
-def Timed(command, cwd):
-    """Milliseconds from spawn to exit."""
-    t0 = time.monotonic_ns()
-    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
-    return (time.monotonic_ns() - t0) / 1e6
+def Timed(command, cwd=None):
+    """Milliseconds from starting command to its end; a failure ends the
+    measuring with the command's own words."""
+    start = time.monotonic_ns()
+    done = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    elapsed = (time.monotonic_ns() - start) / 1e6
+    if done.returncode != 0:
+        raise SystemExit("measuring %s: exit status %d: %s" % (
+            " ".join(command), done.returncode, done.stderr.decode(errors="replace").strip()))
+    return elapsed
 
 
 def Spread(values, digits):
+    """The median, then the lowest and the highest in brackets."""
     return "%.*f (%.*f-%.*f)" % (digits, statistics.median(values), digits, min(values),
                                  digits, max(values))
 
 
-def Report(rows, rounds):
+def Report(rows, rounds, heads=("measure", "program", "floor", "program / floor")):
+    """Prints rows of (name, values, the floor's values or None, target,
+    digits), the values one a round, as a table under heads: each figure's
+    spread, and that of the ratios to the floor taken round by round. The
+    target column is there only where a row has a target."""
+    table = []
+    for name, values, floors, target, digits in rows:
+        ratios = [v / f for v, f in zip(values, floors)] if floors else None
+        table.append([name, Spread(values, digits), Spread(floors, digits) if floors else "",
+                      Spread(ratios, 2) if ratios else "", target])
+    heads = list(heads) + ["target"]
+    if not any(row[-1] for row in table):
+        heads.pop()
+        table = [row[:-1] for row in table]
+    widths = [max(len(cell) for cell in column) for column in zip(heads, *table)]
     print()
     print("Medians of %d rounds, lowest-highest in brackets; the ratio is taken within each "
           "round." % rounds)
-    header = "%-26s %-22s %-22s %-20s %s" % ("measure", "program", "floor", "program / floor",
-                                             "target")
-    print(header)
-    print("-" * len(header))
-    for name, program, floor, target, digits in rows:
-        ratios = [p / f for p, f in zip(program, floor)] if floor else None
-        print("%-26s %-22s %-22s %-20s %s" % (
-            name, Spread(program, digits), Spread(floor, digits) if floor else "",
-            Spread(ratios, 2) if ratios else "", target))
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--editor", required=True)
-    parser.add_argument("--map-tool", required=True)
-    parser.add_argument("--floors", required=True, help="folder of floor-window and floor-render")
-    parser.add_argument("--source", required=True)
-    parser.add_argument("--images", help="another images folder")
-    parser.add_argument("--rounds", type=int, default=7)
-    parser.add_argument("--idle-seconds", type=float, default=12.0)
-    args = parser.parse_args()
-    for name in ("editor", "map_tool", "floors", "source", "images"):
-        if getattr(args, name):
-            setattr(args, name, os.path.abspath(getattr(args, name)))
-    if args.rounds < 5:
-        parser.error("at least 5 rounds")
-
-    work = tempfile.mkdtemp(prefix="torq-measure-")
-    try:
-        run = os.path.join(work, "run")
-        os.makedirs(os.path.join(run, "maps"))
-        shutil.copy(os.path.join(args.source, "engine.cfg"), run)
-        shutil.copytree(args.images or os.path.join(args.source, "images"),
-                        os.path.join(run, "images"))
-        shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
-
-        programs = [("floor", [os.path.join(args.floors, "floor-window")]),
-                    ("torq-editor", [args.editor])]
-        results = {name: [] for name, _ in programs}
-        for r in range(args.rounds):
-            # Alternate who goes first, so that a drift in load favours neither.
-            for name, command in programs if r % 2 == 0 else programs[::-1]:
-                results[name].append(Session(name, command, run, work, args.idle_seconds))
-            print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
-        # The first frame moves most with the machine's load: twice as many
-        # starts again, with nothing else done in them.
-        for r in range(2 * args.rounds):
-            for name, command in programs if r % 2 == 0 else programs[::-1]:
-                results[name].append({"first frame (ms)": StartOnly(name, command, run, work)})
-
-        village = os.path.join(run, "maps", "village")
-        bmp, raw = os.path.join(work, "village.bmp"), os.path.join(work, "village.rgb")
-        subprocess.run([args.map_tool, "render", village, bmp], cwd=run, check=True)
-        RawRgbFromBmp(bmp, raw)
-        render = {"program": [], "floor": []}
-        renderRounds = 3 * args.rounds
-        for r in range(renderRounds):
-            pair = [("program", [args.map_tool, "render", village, os.path.join(work, "out.png")]),
-                    ("floor", [os.path.join(args.floors, "floor-render"), raw,
-                               os.path.join(work, "floor.png")])]
-            for name, command in pair if r % 2 == 0 else pair[::-1]:
-                render[name].append(Timed(command, run))
-
-        def column(name, key):
-            return [round_[key] for round_ in results[name] if key in round_]
-
-        rows = []
-        targets = {"PSS at rest (MB)": "2.00", "idle CPU (% of a core)": "1.10",
-                   "drag CPU (% of a core)": "2.00", "X server drag CPU (%)": "2.00"}
-        for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
-                    "X server idle CPU (%)", "drag CPU (% of a core)", "X server drag CPU (%)"]:
-            rows.append((key, column("torq-editor", key), column("floor", key),
-                         targets.get(key, ""), 2))
-        Report(rows, args.rounds)
-        key = "first frame (ms)"
-        Report([(key, column("torq-editor", key), column("floor", key), "1.30", 2)],
-               3 * args.rounds)
-        Report([("render to PNG (ms)", render["program"], render["floor"], "1.15", 1)],
-               renderRounds)
-        print("\nprogram: torq-editor (torq-map render for the render row); floor: "
-              "bench/floors/window.c (render.c)")
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    main()
+    for i, row in enumerate([heads] + table):
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+        if i == 0:
+            print("-" * (sum(widths) + 2 * (len(widths) - 1)))
