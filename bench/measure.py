@@ -24,16 +24,20 @@ def Interleaved(rounds, entries, run, progress=None):
     return results
 
 
-def Timed(command, cwd=None):
-    """Milliseconds from starting command to its end; a failure ends the
-    measuring with the command's own words."""
-    start = time.monotonic_ns()
+def Run(command, cwd=None):
+    """Runs command, its output dropped; a failure ends the measuring with the
+    command's own words."""
     done = subprocess.run(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = (time.monotonic_ns() - start) / 1e6
     if done.returncode != 0:
         raise SystemExit("measuring %s: exit status %d: %s" % (
             " ".join(command), done.returncode, done.stderr.decode(errors="replace").strip()))
-    return elapsed
+
+
+def Timed(command, cwd=None):
+    """Milliseconds from starting command to its end."""
+    start = time.monotonic_ns()
+    Run(command, cwd)
+    return (time.monotonic_ns() - start) / 1e6
 
 
 def Spread(values, digits):

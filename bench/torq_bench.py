@@ -11,11 +11,10 @@ torq-bench. Run through scripts/bench, which builds it."""
 import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 
-from measure import Interleaved, Report
+from measure import Interleaved, Report, Run
 
 ROUNDS = 5
 RUNS = [
@@ -31,12 +30,7 @@ MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 def Round(prefix, bench, out):
     """Each benchmark's result in one run of bench, in the order they ran."""
-    done = subprocess.run(prefix + bench + ["--benchmark_out=" + out,
-                                            "--benchmark_out_format=json"],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if done.returncode != 0:
-        raise SystemExit("torq-bench under %s: exit status %d: %s" % (
-            " ".join(prefix), done.returncode, done.stderr.decode(errors="replace").strip()))
+    Run(prefix + bench + ["--benchmark_out=" + out, "--benchmark_out_format=json"])
     with open(out) as f:
         results = [r for r in json.load(f)["benchmarks"] if r.get("run_type") == "iteration"]
     for result in results:
