@@ -2,6 +2,7 @@
 // it, and the font image.
 #include "tools/images/Images.h"
 #include "tools/images/PixelFont.h"
+#include "video/ScreenLayout.h"
 
 Canvas MakeTileSheet() {
     Canvas sheet(64, 64, kMagenta);
@@ -16,8 +17,8 @@ Canvas MakeTileSheet() {
 }
 
 Canvas MakeBigTileSheet(const Canvas& tileSheet) {
-    Canvas big(256, 256, kMagenta);
-    big.copyFrom(tileSheet, 0, 0, 64, 64, 0, 0, 4);
+    Canvas big(SheetSide, SheetSide, kMagenta);
+    big.copyFrom(tileSheet, 0, 0, 64, 64, 0, 0, SwatchPixels / CellPixels);
     return big;
 }
 
