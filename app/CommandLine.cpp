@@ -6,24 +6,16 @@ const char* const Usage =
     "          engine.cfg's mapname; loaded at start-up when its file exists\n"
     "  --help  print this and exit\n";
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine line;
+Refused ParseCommandLine(int argc, const char* const* argv, CommandLine& line) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
             line.action = CommandLine::Action::Help;
-            return line;
+            return std::nullopt;
         }
-        if (argument.rfind('-', 0) == 0) {
-            line.refusal = "unknown option " + argument;
-        } else if (line.map) {
-            line.refusal = "more than one map named: " + *line.map + ", " + argument;
-        } else {
-            line.map = argument;
-            continue;
-        }
-        line.action = CommandLine::Action::Refuse;
-        return line;
+        if (argument.rfind('-', 0) == 0) return Refusal("unknown option " + argument);
+        if (line.map) return Refusal("more than one map named: " + *line.map + ", " + argument);
+        line.map = argument;
     }
-    return line;
+    return std::nullopt;
 }

@@ -11,14 +11,14 @@
 #include "platform/MessageBox.h"
 
 int main(int argc, char** argv) {
-    const CommandLine command = ParseCommandLine(argc, argv);
+    CommandLine command;
+    if (const Refused refused = ParseCommandLine(argc, argv, command)) {
+        std::fprintf(stderr, "torq-editor: %s\n%s", refused->reason.c_str(), Usage);
+        return 2;
+    }
     if (command.action == CommandLine::Action::Help) {
         std::fputs(Usage, stdout);
         return 0;
-    }
-    if (command.action == CommandLine::Action::Refuse) {
-        std::fprintf(stderr, "torq-editor: %s\n%s", command.refusal.c_str(), Usage);
-        return 2;
     }
     int status = 0;
 #ifndef _WIN32

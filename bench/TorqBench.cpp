@@ -220,7 +220,9 @@ void BM_LoadMap(benchmark::State& state) {
     if (!SaveMapFile("busy", map, reason)) state.SkipWithError(reason.c_str());
     MapContents loaded;
     for (auto _ : state)
-        if (!LoadMapFile("busy", loaded, reason)) state.SkipWithError(reason.c_str());
+        if (const Refused refused = LoadMapFile("busy", loaded)) {
+            state.SkipWithError(refused->describe().c_str());
+        }
 }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }

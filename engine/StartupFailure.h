@@ -1,6 +1,8 @@
-// Error tiers: assertions for programmer mistakes; a result with a message for
-// bad files and input (see the map and configuration readers); and this
-// exception, for a failure at start-up, which ends the program with status 1.
+// The third of the tiers in platform/Refusal.h: the platform failing at
+// start-up (SDL, the video mode, an image the editor cannot run without). It
+// is thrown, not returned like a refusal of bad input: it arises deep inside a
+// manager's init, nothing between there and main can go on without what
+// failed, and main alone shows it and ends the program with status 1.
 #pragma once
 
 #include <stdexcept>

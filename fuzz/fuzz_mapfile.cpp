@@ -26,16 +26,15 @@ std::string Written(const MapContents& map) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     auto first = std::make_unique<MapContents>();
-    MapReadError error;
-    if (!ReadMapFile(in, *first, error)) {
+    if (const Refused refused = ReadMapFile(in, *first)) {
         // A refusal must say why.
-        if (error.describe().empty()) std::abort();
+        if (refused->reason.empty()) std::abort();
         return 0;
     }
     const std::string text = Written(*first);
     std::istringstream again(text);
     auto second = std::make_unique<MapContents>();
-    if (!ReadMapFile(again, *second, error)) std::abort();
+    if (ReadMapFile(again, *second)) std::abort();
     if (!SameMap(*first, *second)) std::abort();
     if (Written(*second) != text) std::abort();
     return 0;

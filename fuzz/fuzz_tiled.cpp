@@ -27,8 +27,7 @@ void CheckMapFileKeepsIt(const MapContents& map) {
     WriteMapFile(out, map);
     std::istringstream in(out.str());
     auto again = std::make_unique<MapContents>();
-    MapReadError error;
-    if (!ReadMapFile(in, *again, error) || !SameMap(map, *again)) std::abort();
+    if (ReadMapFile(in, *again) || !SameMap(map, *again)) std::abort();
 }
 
 // The highest tile the map uses, so that the export's sheet can hold it; the
@@ -53,10 +52,9 @@ void CheckRoundTrip(const MapContents& map, TiledFormat format) {
     images.tilesHeight = static_cast<int>(8 * (highest / 8 + 1));
     images.backgroundPath = "images/background.bmp";
     std::string text;
-    std::string reason;
-    if (!ExportTiled(map, images, format, text, reason)) std::abort();
+    if (ExportTiled(map, images, format, text)) std::abort();
     auto again = std::make_unique<MapContents>();
-    if (!ImportTiled(text, format, *again, reason) || !SameMap(map, *again)) std::abort();
+    if (ImportTiled(text, format, *again) || !SameMap(map, *again)) std::abort();
 }
 }  // namespace
 
@@ -64,13 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     for (TiledFormat format : {TiledFormat::Tmx, TiledFormat::Tmj}) {
         auto map = std::make_unique<MapContents>();
-        std::string reason;
-        if (!ImportTiled(bytes, format, *map, reason)) {
-            if (reason.empty()) std::abort();
+        if (const Refused refused = ImportTiled(bytes, format, *map)) {
+            if (refused->reason.empty()) std::abort();
             continue;
         }
         // What the import takes, check takes too: every value has its tile.
-        if (!CheckSheetTiles(*map, TiledSheetTiles, reason)) std::abort();
+        if (CheckSheetTiles(*map, TiledSheetTiles)) std::abort();
         CheckMapFileKeepsIt(*map);
         CheckRoundTrip(*map, format);
     }

@@ -47,7 +47,7 @@ bool IsBlank(int c) {
 // whole 32-bit integer or a reason why not.
 class IntegerReader {
 public:
-    IntegerReader(std::istream& in, MapReadError& error) : in(in), error(error) {}
+    IntegerReader(std::istream& in, Refusal& error) : in(in), error(error) {}
 
     // False at the end of input (see endedBefore) or, with the error set, on a
     // token that is not a 32-bit integer.
@@ -100,7 +100,7 @@ private:
     }
 
     std::istream& in;
-    MapReadError& error;
+    Refusal& error;
     std::string token;
     int line = 1;
     bool ended = false;
@@ -126,11 +126,18 @@ bool ReadGrid(IntegerReader& reader, MapContents& map) {
     }
     return true;
 }
-}  // namespace
 
-std::string MapReadError::describe() const {
-    return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+bool ReadSections(IntegerReader& reader, MapContents& map) {
+    std::int32_t size = 0;
+    if (!reader.next(size)) return reader.endedBefore("before the map size");
+    if (size != MapSize) {
+        return reader.fail(reader.tokenLine, "map size is " + std::to_string(size) + ", expected " +
+                                                 std::to_string(MapSize));
+    }
+    return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
+           ReadRecords(reader, map.objectsB, EndOfKindB);
 }
+}  // namespace
 
 void WriteMapFile(std::ostream& out, const MapContents& map) {
     std::string text;
@@ -151,17 +158,11 @@ void WriteMapFile(std::ostream& out, const MapContents& map) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error) {
-    error = MapReadError();
+Refused ReadMapFile(std::istream& in, MapContents& map) {
+    Refusal error;
     IntegerReader reader(in, error);
-    std::int32_t size = 0;
-    if (!reader.next(size)) return reader.endedBefore("before the map size");
-    if (size != MapSize) {
-        return reader.fail(reader.tokenLine, "map size is " + std::to_string(size) + ", expected " +
-                                                 std::to_string(MapSize));
-    }
-    return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
-           ReadRecords(reader, map.objectsB, EndOfKindB);
+    if (ReadSections(reader, map)) return std::nullopt;
+    return error;
 }
 
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
@@ -170,12 +171,11 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
     return SaveFileAtomically(path, text.str(), reason);
 }
 
-bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason) {
+Refused LoadMapFile(const std::string& path, MapContents& map) {
     std::string bytes;
-    if (!ReadSmallFile(path, MaxMapFileSize, bytes, reason)) return false;
+    if (Refused refused = ReadSmallFile(path, MaxMapFileSize, bytes)) return refused;
     std::istringstream file(bytes);
-    MapReadError error;
-    if (ReadMapFile(file, map, error)) return true;
-    reason = error.describe();
-    return false;
+    Refused refused = ReadMapFile(file, map);
+    if (refused) refused->file = path;
+    return refused;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/MapObject.h"
+#include "platform/Refusal.h"
 
 // Cells per side of the map; the file's first line holds it.
 constexpr int MapSize = 64;
@@ -28,18 +29,12 @@ struct MapContents {
     std::vector<MapObject> objectsB;
 };
 
-struct MapReadError {
-    int line = 0;        // 1-based line at fault; 0 when no line is to blame
-    std::string reason;  // e.g. "expected an integer, found \"x\""
-    // "line 12: <reason>", or the reason alone when no line is to blame.
-    std::string describe() const;
-};
-
 // The bytes are the same everywhere, so out must be a binary stream.
 void WriteMapFile(std::ostream& out, const MapContents& map);
 // Reads the whole map up to and including the 5555 marker; nothing after it
-// is read. On failure `map` may hold partial data and must be discarded.
-bool ReadMapFile(std::istream& in, MapContents& map, MapReadError& error);
+// is read. A refusal names the line at fault where one is; `map` may then
+// hold partial data and must be discarded.
+Refused ReadMapFile(std::istream& in, MapContents& map);
 
 // Formats the map and saves it with SaveFileAtomically.
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
@@ -58,6 +53,6 @@ bool SaveFileAtomically(const std::string& path, const std::string& text, std::s
 // Larger map files are refused unread, so that a huge file cannot fill the
 // memory; this much holds millions of objects.
 constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;
-// Reads path into map; on failure reason says why ("line 70: ..." when a line
-// is at fault, the system's text when the file cannot be opened).
-bool LoadMapFile(const std::string& path, MapContents& map, std::string& reason);
+// Reads path into map, or refuses it naming path: the line at fault, or the
+// system's text when the file cannot be read.
+Refused LoadMapFile(const std::string& path, MapContents& map);

@@ -66,9 +66,8 @@ bool MapManager::loadMap(const char* name) {
     if (!MapPathFor(name, path)) return false;
     // Read into a map of its own, so that a bad file leaves this one as it was.
     auto contents = std::make_unique<MapContents>();
-    std::string reason;
-    if (!LoadMapFile(path, *contents, reason)) {
-        ShowStatus("Could not load " + path + ": " + reason);
+    if (const Refused refused = LoadMapFile(path, *contents)) {
+        ShowStatus("Could not load " + path + ": " + refused->describe());
         return false;
     }
     replaceMap(*contents);

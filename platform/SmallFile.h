@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <string>
 
-// Fills bytes with the file at path; false with the reason (the system's
+#include "platform/Refusal.h"
+
+// Fills bytes with the file at path, or refuses it naming path: the system's
 // text, "not a regular file", or "the file is larger than N MiB" for one of
-// more than limit bytes, also when it grows past it while it is read).
-bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes,
-                   std::string& reason);
+// more than limit bytes, also when it grows past it while it is read.
+Refused ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes);

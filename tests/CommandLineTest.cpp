@@ -39,20 +39,21 @@ TEST(CommandLineTest, ReadsOneMapOrHelpAndRefusesTheRest) {
         {{""}, Action::Run, "", ""},  // refused later by the map name rules
         {{"--help"}, Action::Help, std::nullopt, ""},
         {{"village", "--help"}, Action::Help, "village", ""},
-        {{"-x"}, Action::Refuse, std::nullopt, "unknown option -x"},
-        {{"-"}, Action::Refuse, std::nullopt, "unknown option -"},
-        {{"--help=1"}, Action::Refuse, std::nullopt, "unknown option --help=1"},
-        {{"village", "-v"}, Action::Refuse, "village", "unknown option -v"},
-        {{"north", "south"}, Action::Refuse, "north", "more than one map named: north, south"},
+        {{"-x"}, Action::Run, std::nullopt, "unknown option -x"},
+        {{"-"}, Action::Run, std::nullopt, "unknown option -"},
+        {{"--help=1"}, Action::Run, std::nullopt, "unknown option --help=1"},
+        {{"village", "-v"}, Action::Run, "village", "unknown option -v"},
+        {{"north", "south"}, Action::Run, "north", "more than one map named: north, south"},
     };
     for (const ArgumentCase& c : cases) {
         std::vector<const char*> argv = {"torq-editor"};
         argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-        const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        CommandLine line;
+        const Refused refused = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line);
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
         EXPECT_EQ(line.action, c.action) << shown;
         EXPECT_EQ(line.map, c.map) << shown;
-        EXPECT_EQ(line.refusal, c.refusal) << shown;
+        EXPECT_EQ(refused ? refused->reason : "", c.refusal) << shown;
     }
 }
 
@@ -130,7 +131,8 @@ TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
     if (name.find('/') == std::string::npos) {
         EXPECT_EQ(CurrentStatus(), "Saved maps/" + name);
         auto saved = std::make_unique<MapContents>();
-        ASSERT_TRUE(LoadMapFile("maps/" + name, *saved, reason)) << reason;
+        const Refused refused = LoadMapFile("maps/" + name, *saved);
+        ASSERT_FALSE(refused) << refused->describe();
         EXPECT_EQ(std::memcmp(saved->tiles, shown->tiles, sizeof saved->tiles), 0);
     } else {
         EXPECT_EQ(CurrentStatus(), "Map name refused: the name holds a path separator");

@@ -160,9 +160,9 @@ TEST_F(LoadImageTest, EveryFuzzSeedLoadsTheRightWayUp) {
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(seedFolder)) {
         SCOPED_TRACE(entry.path().filename().string());
-        std::string reason;
-        SDL_Surface* image = LoadConvertedBmp(entry.path().string(), reason);
-        ASSERT_NE(image, nullptr) << reason;
+        SDL_Surface* image = nullptr;
+        const Refused refused = LoadConvertedBmp(entry.path().string(), image);
+        ASSERT_FALSE(refused) << refused->reason;
         EXPECT_EQ(image->w, 7);
         EXPECT_EQ(image->h, 5);
         EXPECT_GE(::PixelAt(image, 0, 0) & 0xFF, 0xF0u);
@@ -207,9 +207,9 @@ TEST_F(LoadImageTest, CopiedRectsAreLoadedPixelsForTheFormsReadDirectly) {
                              name == "core_header_bits24.bmp") &&
                             name.find("fields") == std::string::npos;
         ASSERT_EQ(CopyBmpRects(entry.path().string(), {{-2, 1, 30, 30}}, target), direct);
-        std::string reason;
-        SDL_Surface* loaded = LoadConvertedBmp(entry.path().string(), reason);
-        ASSERT_NE(loaded, nullptr) << reason;
+        SDL_Surface* loaded = nullptr;
+        const Refused refused = LoadConvertedBmp(entry.path().string(), loaded);
+        ASSERT_FALSE(refused) << refused->reason;
         for (int y = 0; y < target->h; ++y) {
             for (int x = 0; x < target->w; ++x) {
                 const bool inRect = direct && y >= 1;

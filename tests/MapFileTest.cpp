@@ -75,9 +75,9 @@ std::string Written(const MapContents& map) {
     return out.str();
 }
 
-bool Read(const std::string& text, MapContents& map, MapReadError& error) {
+Refused Read(const std::string& text, MapContents& map) {
     std::istringstream in(text);
-    return ReadMapFile(in, map, error);
+    return ReadMapFile(in, map);
 }
 
 TEST(MapFileFormat, FreshMapIsTheSizeLineSixtyFourColumnsAndThreeMarkers) {
@@ -103,15 +103,16 @@ TEST(MapFileFormat, MarkerValuedTypesEndTheirSectionOnReading) {
               std::string::npos);
 
     auto read = std::make_unique<MapContents>();
-    MapReadError error;
-    ASSERT_TRUE(Read(text, *read, error)) << error.describe();
+    Refused refused = Read(text, *read);
+    ASSERT_FALSE(refused) << refused->describe();
     EXPECT_EQ(read->objectsA, (std::vector<MapObject>{{1, 2, 3}}));
     // Section B then starts at "4 5": the rest shifts into records of kind B.
     EXPECT_EQ(read->objectsB, (std::vector<MapObject>{{4, 5, 6}, {7, 8, 9999}}));
 
     map->objectsA.clear();
     map->objectsB = {{5555, 1, 2}, {3, 4, 5}};
-    ASSERT_TRUE(Read(Written(*map), *read, error)) << error.describe();
+    refused = Read(Written(*map), *read);
+    ASSERT_FALSE(refused) << refused->describe();
     EXPECT_TRUE(read->objectsA.empty());
     EXPECT_TRUE(read->objectsB.empty());
 }
@@ -124,8 +125,8 @@ TEST(MapFileFormat, ExtremeValuesRoundTrip) {
     map->objectsA = {{Int32Max, Int32Min, 0}, {-7, 64, -1}};
     map->objectsB = {{Int32Min, 1, Int32Max}};
     auto read = std::make_unique<MapContents>();
-    MapReadError error;
-    ASSERT_TRUE(Read(Written(*map), *read, error)) << error.describe();
+    const Refused refused = Read(Written(*map), *read);
+    ASSERT_FALSE(refused) << refused->describe();
     for (int x = 0; x < 64; ++x) {
         for (int y = 0; y < 64; ++y)
             ASSERT_EQ(read->tiles[x][y], map->tiles[x][y]) << x << "," << y;

@@ -55,18 +55,18 @@ TEST(TiledImportTest, MapsAsTiledSavesThemAreRefusedNamingThePlaceOrTakenWhole) 
         TiledFormat format = TiledFormat::Tmx;
         ASSERT_TRUE(TiledFormatOf(name, format));
         auto map = std::make_unique<MapContents>();
-        std::string reason;
-        const bool taken =
-            ImportTiledFile(TORQ_SOURCE_DIR "/tests/data/tiled/" + name, format, *map, reason);
+        const std::string path = TORQ_SOURCE_DIR "/tests/data/tiled/" + name;
+        const Refused refused = ImportTiledFile(path, format, *map);
         if (!c.refusal) {
-            ASSERT_TRUE(taken) << reason;
+            ASSERT_FALSE(refused) << refused->describe();
             EXPECT_EQ(map->tiles[0][0], 0);
             EXPECT_EQ(map->objectsA, (std::vector<MapObject>{{3, 10, 20}}));
             EXPECT_EQ(map->objectsB, (std::vector<MapObject>{{0, 5, 5}}));
             continue;
         }
-        EXPECT_FALSE(taken);
-        EXPECT_EQ(reason, c.refusal);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->describe(), c.refusal);
+        EXPECT_EQ(refused->file, path);
     }
 }
 }  // namespace

@@ -522,8 +522,10 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
          "layer \"terrain\": the data inflates to more than the 16384 bytes the layer needs"},
         {"gzip inflating to 256 MiB, JSON", true,
          [](auto t) {
-             return WithTmjData(t, "\"compression\": \"gzip\", \"encoding\": \"base64\", "
-                                   "\"data\": \"" + Base64(Deflate("", BombSize, true)) + "\"");
+             return WithTmjData(t,
+                                "\"compression\": \"gzip\", \"encoding\": \"base64\", "
+                                "\"data\": \"" +
+                                    Base64(Deflate("", BombSize, true)) + "\"");
          },
          "layer \"terrain\": the data inflates to more than the 16384 bytes the layer needs"},
         {"zstd inflating to 256 MiB, JSON", true,
@@ -592,8 +594,8 @@ TEST_F(TiledToolTest, ExportRefusesValuesThatTiledCannotShow) {
          "tile sheet (tiles 0 to 63)"},
     };
     auto map = std::make_unique<MapContents>();
-    std::string reason;
-    ASSERT_TRUE(LoadMapFile(ExampleMap, *map, reason)) << reason;
+    const Refused refused = LoadMapFile(ExampleMap, *map);
+    ASSERT_FALSE(refused) << refused->describe();
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.message);
         auto changed = std::make_unique<MapContents>(*map);

@@ -208,8 +208,8 @@ protected:
         // The sample map, with cells and objects that fall off the tile sheet,
         // so that the background shows through the map area.
         auto map = std::make_unique<MapContents>();
-        std::string reason;
-        ASSERT_TRUE(LoadMapFile(SampleMap, *map, reason)) << reason;
+        const Refused refused = LoadMapFile(SampleMap, *map);
+        ASSERT_FALSE(refused) << refused->describe();
         map->tiles[0][0] = -1;
         map->tiles[10][40] = 999;
         map->objectsA.push_back({500, 20, 20});
@@ -294,8 +294,8 @@ TEST_F(TorqMapRenderTest, EveryFormOfTheBackgroundGivesTheComposedFrame) {
     int partlyKeyed = 0;
     while (TileIsOpaque(partlyKeyed, tileSheet)) ++partlyKeyed;
     auto map = std::make_unique<MapContents>();
-    std::string reason;
-    ASSERT_TRUE(LoadMapFile("test-map", *map, reason)) << reason;
+    const Refused refused = LoadMapFile("test-map", *map);
+    ASSERT_FALSE(refused) << refused->describe();
     for (int x = 20; x < 30; ++x) map->tiles[x][5] = partlyKeyed;
     std::ofstream out("test-map", std::ios::binary | std::ios::trunc);
     WriteMapFile(out, *map);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Refusal.h"
+
 struct TiledTileset {
     std::string name;
     std::string source;  // the file of an external tileset, else empty
@@ -82,6 +84,6 @@ struct TiledDocument {
     TiledShift objectsBShift;
 };
 
-// False with the reason (and where) when the bytes are not such a file.
-bool ReadTmx(const std::string& bytes, TiledDocument& document, std::string& reason);
-bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& reason);
+// Refuses the bytes, naming the place, when they are not such a file.
+Refused ReadTmx(const std::string& bytes, TiledDocument& document);
+Refused ReadTmj(const std::string& bytes, TiledDocument& document);

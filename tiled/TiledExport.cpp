@@ -29,34 +29,34 @@ std::string SheetRange(std::int64_t tileCount) {
     return "(tiles 0 to " + std::to_string(tileCount - 1) + ")";
 }
 
-bool CheckCells(const MapContents& map, std::int64_t tileCount, std::string& reason) {
+Refused CheckCells(const MapContents& map, std::int64_t tileCount) {
     for (int y = 0; y < MapSize; ++y) {
         for (int x = 0; x < MapSize; ++x) {
             const std::int32_t tile = map.tiles[x][y];
             if (tile >= 0 && tile < tileCount) continue;
-            reason = "cell " + std::to_string(x) + ", " + std::to_string(y) + ": tile " +
-                     std::to_string(tile) + " is not in the tile sheet " + SheetRange(tileCount);
-            return false;
+            return Refusal("tile " + std::to_string(tile) + " is not in the tile sheet " +
+                               SheetRange(tileCount),
+                           "cell " + std::to_string(x) + ", " + std::to_string(y));
         }
     }
-    return true;
+    return std::nullopt;
 }
 
-bool CheckObjects(const std::vector<MapObject>& records, std::int64_t firstTile, char kind,
-                  std::int64_t tileCount, std::string& reason) {
+Refused CheckObjects(const std::vector<MapObject>& records, std::int64_t firstTile, char kind,
+                     std::int64_t tileCount) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         const MapObject& o = records[i];
         const std::int64_t tile = firstTile + o.type;
         if (o.type >= 0 && tile < tileCount) continue;
-        reason = "object " + std::to_string(i + 1) + " of kind " + kind + " (type " +
-                 std::to_string(o.type) + " on cell " + std::to_string(o.x) + ", " +
-                 std::to_string(o.y) + "): " +
-                 (o.type < 0 ? std::string("the type is negative")
-                             : "its tile " + std::to_string(tile) + " is not in the tile sheet " +
-                                   SheetRange(tileCount));
-        return false;
+        const std::string place = "object " + std::to_string(i + 1) + " of kind " + kind +
+                                  " (type " + std::to_string(o.type) + " on cell " +
+                                  std::to_string(o.x) + ", " + std::to_string(o.y) + ")";
+        return Refusal(o.type < 0 ? std::string("the type is negative")
+                                  : "its tile " + std::to_string(tile) +
+                                        " is not in the tile sheet " + SheetRange(tileCount),
+                       place);
     }
-    return true;
+    return std::nullopt;
 }
 
 void PlaceObjects(const std::vector<MapObject>& records, std::int64_t firstTile,
@@ -244,21 +244,22 @@ std::string WriteTmj(const MapContents& map, const TiledImages& images, std::int
 }
 }  // namespace
 
-bool CheckSheetTiles(const MapContents& map, std::int64_t tileCount, std::string& reason) {
-    return CheckCells(map, tileCount, reason) &&
-           CheckObjects(map.objectsA, FirstTileOfKindA, 'A', tileCount, reason) &&
-           CheckObjects(map.objectsB, FirstTileOfKindB, 'B', tileCount, reason);
+Refused CheckSheetTiles(const MapContents& map, std::int64_t tileCount) {
+    Refused refused = CheckCells(map, tileCount);
+    if (!refused) refused = CheckObjects(map.objectsA, FirstTileOfKindA, 'A', tileCount);
+    if (!refused) refused = CheckObjects(map.objectsB, FirstTileOfKindB, 'B', tileCount);
+    return refused;
 }
 
-bool ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
-                 std::string& text, std::string& reason) {
+Refused ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
+                    std::string& text) {
     const std::int64_t tileCount =
         std::int64_t{TiledSheetColumns} * (images.tilesHeight / TiledTileSize);
-    if (!CheckSheetTiles(map, tileCount, reason)) return false;
+    if (Refused refused = CheckSheetTiles(map, tileCount)) return refused;
     ObjectLayers objects;
     PlaceObjects(map.objectsA, FirstTileOfKindA, objects, objects.a);
     PlaceObjects(map.objectsB, FirstTileOfKindB, objects, objects.b);
     text = format == TiledFormat::Tmx ? WriteTmx(map, images, tileCount, objects)
                                       : WriteTmj(map, images, tileCount, objects);
-    return true;
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Refusal.h"
 #include "tiled/TiledMap.h"
 
 struct MapContents;
@@ -21,12 +22,12 @@ struct TiledImages {
     int backgroundHeight = 0;
 };
 
-// False, naming the first cell or record, when a value of map has no tile
+// Refuses map, naming the first cell or record, when a value has no tile
 // among the tileCount tiles of the sheet: a negative tile or type, or one
 // beyond the sheet's last tile.
-bool CheckSheetTiles(const MapContents& map, std::int64_t tileCount, std::string& reason);
+Refused CheckSheetTiles(const MapContents& map, std::int64_t tileCount);
 
-// Fills text; false, as CheckSheetTiles says, when a value has no tile in the
-// sheet, so that nothing is dropped or changed silently.
-bool ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
-                 std::string& text, std::string& reason);
+// Fills text, or refuses the map as CheckSheetTiles does, so that nothing is
+// dropped or changed silently.
+Refused ExportTiled(const MapContents& map, const TiledImages& images, TiledFormat format,
+                    std::string& text);

@@ -28,73 +28,82 @@ std::string Number(double value) {
     return text;
 }
 
-bool Fail(std::string& reason, const std::string& what) {
-    reason = what;
+bool Fail(std::string& what, const std::string& text) {
+    what = text;
     return false;
 }
 
-bool CheckMap(const TiledDocument& d, std::string& reason) {
+bool Refuse(Refusal& refusal, const std::string& place, const std::string& reason) {
+    refusal = Refusal(reason, place);
+    return false;
+}
+
+bool CheckMap(const TiledDocument& d, Refusal& refusal) {
     if (d.orientation != "orthogonal") {
-        return Fail(reason, "map: orientation \"" + d.orientation + "\", expected orthogonal");
+        return Refuse(refusal, "map", "orientation \"" + d.orientation + "\", expected orthogonal");
     }
-    if (d.infinite) return Fail(reason, "map: the map is infinite; a map here has 64 x 64 cells");
+    if (d.infinite)
+        return Refuse(refusal, "map", "the map is infinite; a map here has 64 x 64 cells");
     if (d.width != MapSize || d.height != MapSize) {
-        return Fail(reason, "map: " + Pair(d.width, d.height) + " cells, expected 64 x 64");
+        return Refuse(refusal, "map", "" + Pair(d.width, d.height) + " cells, expected 64 x 64");
     }
     if (d.tileWidth != TiledTileSize || d.tileHeight != TiledTileSize) {
-        return Fail(reason,
-                    "map: tiles of " + Pair(d.tileWidth, d.tileHeight) + " pixels, expected 8 x 8");
+        return Refuse(refusal, "map",
+                      "tiles of " + Pair(d.tileWidth, d.tileHeight) + " pixels, expected 8 x 8");
     }
     return true;
 }
 
-bool CheckSheet(const TiledDocument& d, std::string& reason) {
-    if (!d.hasSheet) return Fail(reason, "map: no tileset");
+bool CheckSheet(const TiledDocument& d, Refusal& refusal) {
+    if (!d.hasSheet) return Refuse(refusal, "map", "no tileset");
     const TiledTileset& s = d.sheet;
-    const std::string where = "tileset \"" + s.name + "\": ";
+    const std::string where = "tileset \"" + s.name + "\"";
     if (!s.source.empty()) {
-        return Fail(reason, where + "kept in the file " + s.source +
-                                "; embed it in the map (Tiled: Embed Tileset)");
+        return Refuse(
+            refusal, where,
+            "kept in the file " + s.source + "; embed it in the map (Tiled: Embed Tileset)");
     }
     // Tiled saves a tileset whose image it could not load with no tiles.
     if (s.tileCount == 0 && !s.image.empty()) {
-        return Fail(reason, where + "no tiles, as Tiled did not find its image " +
-                                Quoted(s.image, MaxShownPath) +
-                                "; put the image there, open the map in Tiled and save it again");
+        return Refuse(refusal, where,
+                      "no tiles, as Tiled did not find its image " + Quoted(s.image, MaxShownPath) +
+                          "; put the image there, open the map in Tiled and save it again");
     }
     if (s.tileWidth != TiledTileSize || s.tileHeight != TiledTileSize) {
-        return Fail(reason, where + "tiles of " + Pair(s.tileWidth, s.tileHeight) +
-                                " pixels, expected 8 x 8");
+        return Refuse(refusal, where,
+                      "tiles of " + Pair(s.tileWidth, s.tileHeight) + " pixels, expected 8 x 8");
     }
     if (s.columns != TiledSheetColumns) {
-        return Fail(reason, where + std::to_string(s.columns) + " tiles to a row, expected 8");
+        return Refuse(refusal, where, std::to_string(s.columns) + " tiles to a row, expected 8");
     }
     if (s.firstGid < 1 || s.firstGid > MaxGid || s.tileCount < 1 ||
         s.tileCount > MaxGid - s.firstGid + 1) {
-        return Fail(reason, where + "first tile id " + std::to_string(s.firstGid) + " and " +
-                                std::to_string(s.tileCount) + " tiles do not fit Tiled's tile ids");
+        return Refuse(refusal, where,
+                      "first tile id " + std::to_string(s.firstGid) + " and " +
+                          std::to_string(s.tileCount) + " tiles do not fit Tiled's tile ids");
     }
     if (s.tileOffsetX != 0 || s.tileOffsetY != 0) {
-        return Fail(reason, where + "tile offset " + Number(s.tileOffsetX) + ", " +
-                                Number(s.tileOffsetY) +
-                                " pixels; Tiled draws its tiles off their cells");
+        return Refuse(refusal, where,
+                      "tile offset " + Number(s.tileOffsetX) + ", " + Number(s.tileOffsetY) +
+                          " pixels; Tiled draws its tiles off their cells");
     }
     return true;
 }
 
 // A layer that Tiled shows elsewhere than its cells lie is refused: what the
 // designer saw there would not come back.
-bool CheckShift(const TiledShift& shift, const std::string& where, std::string& reason) {
+bool CheckShift(const TiledShift& shift, const std::string& where, Refusal& refusal) {
     const std::string groups = shift.fromGroups ? " with its groups'" : "";
     if (shift.offsetX != 0 || shift.offsetY != 0) {
-        return Fail(reason, where + ": offset " + Number(shift.offsetX) + ", " +
-                                Number(shift.offsetY) + " pixels" + groups +
-                                "; Tiled shows it off the map's cells");
+        return Refuse(refusal, where,
+                      "offset " + Number(shift.offsetX) + ", " + Number(shift.offsetY) + " pixels" +
+                          groups + "; Tiled shows it off the map's cells");
     }
     if (shift.parallaxX != 1 || shift.parallaxY != 1) {
-        return Fail(reason, where + ": parallax factor " + Number(shift.parallaxX) + ", " +
-                                Number(shift.parallaxY) + groups +
-                                "; Tiled moves it off the map's cells as the view scrolls");
+        return Refuse(refusal, where,
+                      "parallax factor " + Number(shift.parallaxX) + ", " +
+                          Number(shift.parallaxY) + groups +
+                          "; Tiled moves it off the map's cells as the view scrolls");
     }
     return true;
 }
@@ -156,26 +165,25 @@ bool SheetTile(std::uint32_t gid, const TiledTileset& sheet, std::int32_t& tile,
     return true;
 }
 
-bool ReadTerrain(const TiledDocument& d, MapContents& map, std::string& reason) {
-    if (!d.hasTerrain) return Fail(reason, "map: no tile layer");
+bool ReadTerrain(const TiledDocument& d, MapContents& map, Refusal& refusal) {
+    if (!d.hasTerrain) return Refuse(refusal, "map", "no tile layer");
     const TiledTileLayer& layer = d.terrain;
     const std::string where = LayerPlace(layer.name);
     if (layer.width != MapSize || layer.height != MapSize) {
-        return Fail(reason,
-                    where + ": " + Pair(layer.width, layer.height) + " cells, expected 64 x 64");
+        return Refuse(refusal, where, Pair(layer.width, layer.height) + " cells, expected 64 x 64");
     }
-    if (!CheckShift(layer.shift, where, reason)) return false;
+    if (!CheckShift(layer.shift, where, refusal)) return false;
     std::vector<std::uint32_t> ids;
     std::string what;
     if (!DecodeLayerData(layer.data, MapSize, MapSize, ids, what)) {
-        return Fail(reason, where + ": " + what);
+        return Refuse(refusal, where, what);
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const int x = static_cast<int>(i % MapSize);
         const int y = static_cast<int>(i / MapSize);
         if (!SheetTile(ids[i], d.sheet, map.tiles[x][y], what)) {
-            return Fail(reason, where + ", cell " + std::to_string(x) + ", " + std::to_string(y) +
-                                    ": " + what);
+            return Refuse(refusal, where + ", cell " + std::to_string(x) + ", " + std::to_string(y),
+                          what);
         }
     }
     return true;
@@ -232,14 +240,14 @@ bool ReadObject(const TiledObject& o, const Kind& kind, const TiledTileset& shee
 }
 
 bool ReadObjects(const std::vector<TiledObject>& objects, const TiledShift& shift, const Kind& kind,
-                 const TiledTileset& sheet, std::vector<MapObject>& records, std::string& reason) {
-    if (!CheckShift(shift, LayerPlace(kind.layer), reason)) return false;
+                 const TiledTileset& sheet, std::vector<MapObject>& records, Refusal& refusal) {
+    if (!CheckShift(shift, LayerPlace(kind.layer), refusal)) return false;
     records.clear();
     for (const TiledObject& o : objects) {
         MapObject record{};
         std::string what;
         if (!ReadObject(o, kind, sheet, record, what)) {
-            return Fail(reason, ObjectPlace(kind.layer, o.id) + ": " + what);
+            return Refuse(refusal, ObjectPlace(kind.layer, o.id), what);
         }
         records.push_back(record);
     }
@@ -247,21 +255,26 @@ bool ReadObjects(const std::vector<TiledObject>& objects, const TiledShift& shif
 }
 }  // namespace
 
-bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
-                 std::string& reason) {
+Refused ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map) {
     TiledDocument d;
-    const bool read =
-        format == TiledFormat::Tmx ? ReadTmx(bytes, d, reason) : ReadTmj(bytes, d, reason);
-    return read && CheckMap(d, reason) && CheckSheet(d, reason) && ReadTerrain(d, map, reason) &&
-           ReadObjects(d.objectsA, d.objectsAShift, {ObjectsALayerName, 'A', FirstTileOfKindA},
-                       d.sheet, map.objectsA, reason) &&
-           ReadObjects(d.objectsB, d.objectsBShift, {ObjectsBLayerName, 'B', FirstTileOfKindB},
-                       d.sheet, map.objectsB, reason);
+    if (Refused refused = format == TiledFormat::Tmx ? ReadTmx(bytes, d) : ReadTmj(bytes, d)) {
+        return refused;
+    }
+    Refusal refusal;
+    if (CheckMap(d, refusal) && CheckSheet(d, refusal) && ReadTerrain(d, map, refusal) &&
+        ReadObjects(d.objectsA, d.objectsAShift, {ObjectsALayerName, 'A', FirstTileOfKindA},
+                    d.sheet, map.objectsA, refusal) &&
+        ReadObjects(d.objectsB, d.objectsBShift, {ObjectsBLayerName, 'B', FirstTileOfKindB},
+                    d.sheet, map.objectsB, refusal)) {
+        return std::nullopt;
+    }
+    return refusal;
 }
 
-bool ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map,
-                     std::string& reason) {
+Refused ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map) {
     std::string bytes;
-    return ReadSmallFile(path, MaxTiledFileSize, bytes, reason) &&
-           ImportTiled(bytes, format, map, reason);
+    Refused refused = ReadSmallFile(path, MaxTiledFileSize, bytes);
+    if (!refused) refused = ImportTiled(bytes, format, map);
+    if (refused) refused->file = path;
+    return refused;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/Refusal.h"
 #include "tiled/TiledMap.h"
 
 struct MapContents;
@@ -16,8 +17,8 @@ struct MapContents;
 // Larger files are refused unread.
 constexpr std::size_t MaxTiledFileSize = std::size_t{64} << 20;
 
-// On failure map may hold partial data and must be discarded.
-bool ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map,
-                 std::string& reason);
-bool ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map,
-                     std::string& reason);
+// A refusal names the place at fault; map may then hold partial data and
+// must be discarded.
+Refused ImportTiled(const std::string& bytes, TiledFormat format, MapContents& map);
+// The same for the file at path, which the refusal names.
+Refused ImportTiledFile(const std::string& path, TiledFormat format, MapContents& map);

@@ -26,8 +26,8 @@ std::string Text(const Json& object, const char* key) {
 // The members of one JSON object, named in messages by where it is.
 class Fields {
 public:
-    Fields(const Json& object, std::string where, std::string& reason)
-        : object(object), where(std::move(where)), reason(reason) {}
+    Fields(const Json& object, std::string where, Refusal& refusal)
+        : object(object), where(std::move(where)), refusal(refusal) {}
 
     bool integer(const char* key, std::int64_t& value, bool required = true) const {
         const Json* member = Member(object, key);
@@ -57,14 +57,14 @@ public:
     }
 
     bool fail(const std::string& what) const {
-        reason = where + ": " + what;
+        refusal = Refusal(what, where);
         return false;
     }
 
 private:
     const Json& object;
     std::string where;
-    std::string& reason;
+    Refusal& refusal;
 };
 
 // A tile or object layer, or a group, with the group around it (an index
@@ -111,12 +111,12 @@ std::vector<Placed> Layers(const Json& root, std::vector<Placed>& groups) {
 
 // The layer's shift and its groups', up to the map.
 bool ReadShift(const Placed& layer, const std::vector<Placed>& groups, TiledShift& shift,
-               std::string& reason) {
+               Refusal& refusal) {
     for (const Placed* node = &layer; node;
          node = node->group < 0 ? nullptr : &groups[node->group]) {
         const bool group = node != &layer;
         const std::string name = Text(*node->json, "name");
-        const Fields fields(*node->json, group ? GroupPlace(name) : LayerPlace(name), reason);
+        const Fields fields(*node->json, group ? GroupPlace(name) : LayerPlace(name), refusal);
         double x = 0, y = 0, parallaxX = 1, parallaxY = 1;
         if (!fields.number("offsetx", x) || !fields.number("offsety", y) ||
             !fields.number("parallaxx", parallaxX) || !fields.number("parallaxy", parallaxY)) {
@@ -127,8 +127,8 @@ bool ReadShift(const Placed& layer, const std::vector<Placed>& groups, TiledShif
     return true;
 }
 
-bool ReadMapFields(const Json& root, TiledDocument& document, std::string& reason) {
-    const Fields fields(root, "map", reason);
+bool ReadMapFields(const Json& root, TiledDocument& document, Refusal& refusal) {
+    const Fields fields(root, "map", refusal);
     document.orientation = Text(root, "orientation");
     const Json* infinite = Member(root, "infinite");
     if (infinite && !infinite->is_boolean()) return fields.fail("infinite is not true or false");
@@ -138,16 +138,16 @@ bool ReadMapFields(const Json& root, TiledDocument& document, std::string& reaso
            fields.integer("tileheight", document.tileHeight);
 }
 
-bool ReadSheet(const Json& tileset, TiledTileset& sheet, std::string& reason) {
+bool ReadSheet(const Json& tileset, TiledTileset& sheet, Refusal& refusal) {
     sheet.name = Text(tileset, "name");
     sheet.source = Text(tileset, "source");
-    const Fields fields(tileset, "tileset \"" + sheet.name + "\"", reason);
+    const Fields fields(tileset, "tileset \"" + sheet.name + "\"", refusal);
     sheet.image = Text(tileset, "image");
     if (!fields.integer("firstgid", sheet.firstGid)) return false;
     if (!sheet.source.empty()) return true;
     const Json none = Json::object();
     const Json* offset = Member(tileset, "tileoffset");
-    const Fields offsetFields(offset ? *offset : none, "tileset \"" + sheet.name + "\"", reason);
+    const Fields offsetFields(offset ? *offset : none, "tileset \"" + sheet.name + "\"", refusal);
     return fields.integer("tilewidth", sheet.tileWidth) &&
            fields.integer("tileheight", sheet.tileHeight) &&
            fields.recentInteger("columns", sheet.columns) &&
@@ -182,12 +182,12 @@ bool ReadIdArray(const Json& array, const Fields& fields, TiledLayerData& data) 
 }
 
 bool ReadTileLayer(const Placed& placed, const std::vector<Placed>& groups, TiledTileLayer& terrain,
-                   std::string& reason) {
+                   Refusal& refusal) {
     const Json& layer = *placed.json;
     terrain.name = Text(layer, "name");
-    const Fields fields(layer, LayerPlace(terrain.name), reason);
+    const Fields fields(layer, LayerPlace(terrain.name), refusal);
     if (!fields.integer("width", terrain.width) || !fields.integer("height", terrain.height) ||
-        !ReadShift(placed, groups, terrain.shift, reason)) {
+        !ReadShift(placed, groups, terrain.shift, refusal)) {
         return false;
     }
     const Json* data = Member(layer, "data");
@@ -220,9 +220,9 @@ bool ReadTypeProperty(const Json& object, const Fields& fields, TiledObject& o) 
 }
 
 bool ReadObject(const Json& object, const std::string& layerName, TiledObject& o,
-                std::string& reason) {
-    if (!Fields(object, LayerPlace(layerName), reason).integer("id", o.id)) return false;
-    const Fields fields(object, ObjectPlace(layerName, o.id), reason);
+                Refusal& refusal) {
+    if (!Fields(object, LayerPlace(layerName), refusal).integer("id", o.id)) return false;
+    const Fields fields(object, ObjectPlace(layerName, o.id), refusal);
     if (const Json* gid = Member(object, "gid")) {
         if (!gid->is_number_unsigned() || gid->get<std::uint64_t>() > 0xFFFFFFFFu) {
             return fields.fail("gid is not a tile id");
@@ -236,17 +236,17 @@ bool ReadObject(const Json& object, const std::string& layerName, TiledObject& o
 }
 
 bool ReadObjects(const Placed& placed, const std::vector<Placed>& groups,
-                 std::vector<TiledObject>& objects, TiledShift& shift, std::string& reason) {
-    if (!ReadShift(placed, groups, shift, reason)) return false;
+                 std::vector<TiledObject>& objects, TiledShift& shift, Refusal& refusal) {
+    if (!ReadShift(placed, groups, shift, refusal)) return false;
     const Json& layer = *placed.json;
     const std::string name = Text(layer, "name");
     const Json* list = Member(layer, "objects");
     if (!list) return true;
     if (!list->is_array())
-        return Fields(layer, LayerPlace(name), reason).fail("objects is not a list");
+        return Fields(layer, LayerPlace(name), refusal).fail("objects is not a list");
     for (const Json& object : *list) {
         TiledObject o;
-        if (!ReadObject(object, name, o, reason)) return false;
+        if (!ReadObject(object, name, o, refusal)) return false;
         objects.push_back(o);
     }
     return true;
@@ -257,33 +257,32 @@ std::string ParseMessage(const std::string& what) {
     const std::size_t tag = what.find("] ");
     return tag == std::string::npos ? what : what.substr(tag + 2);
 }
-}  // namespace
 
-bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& reason) {
+bool Read(const std::string& bytes, TiledDocument& document, Refusal& refusal) {
     Json root;
     try {
         root = Json::parse(bytes);
     } catch (const Json::parse_error& error) {
-        reason = "not JSON or cut short: " + ParseMessage(error.what());
+        refusal.reason = "not JSON or cut short: " + ParseMessage(error.what());
         return false;
     } catch (const Json::exception& error) {
         // Good JSON that nlohmann cannot hold, such as a number beyond a double.
-        reason = "JSON that cannot be read: " + ParseMessage(error.what());
+        refusal.reason = "JSON that cannot be read: " + ParseMessage(error.what());
         return false;
     }
     if (!root.is_object() || Text(root, "type") != "map") {
-        reason = "not a Tiled map: no \"type\": \"map\" at the top";
+        refusal.reason = "not a Tiled map: no \"type\": \"map\" at the top";
         // A map of an older Tiled has its layers and tilesets, but no type.
         if (root.is_object() && !Member(root, "type") && Member(root, "layers")) {
-            reason += OlderTiled;
+            refusal.reason += OlderTiled;
         }
         return false;
     }
-    if (!ReadMapFields(root, document, reason)) return false;
+    if (!ReadMapFields(root, document, refusal)) return false;
     const Json* tilesets = Member(root, "tilesets");
     if (tilesets && tilesets->is_array() && !tilesets->empty()) {
         document.hasSheet = true;
-        if (!ReadSheet(tilesets->front(), document.sheet, reason)) return false;
+        if (!ReadSheet(tilesets->front(), document.sheet, refusal)) return false;
     }
     std::vector<Placed> groups;
     const std::vector<Placed> layers = Layers(root, groups);
@@ -297,12 +296,19 @@ bool ReadTmj(const std::string& bytes, TiledDocument& document, std::string& rea
     }
     if (picker.terrain() >= 0) {
         document.hasTerrain = true;
-        if (!ReadTileLayer(layers[picker.terrain()], groups, document.terrain, reason)) {
+        if (!ReadTileLayer(layers[picker.terrain()], groups, document.terrain, refusal)) {
             return false;
         }
     }
     return (picker.objectsA < 0 || ReadObjects(layers[picker.objectsA], groups, document.objectsA,
-                                               document.objectsAShift, reason)) &&
+                                               document.objectsAShift, refusal)) &&
            (picker.objectsB < 0 || ReadObjects(layers[picker.objectsB], groups, document.objectsB,
-                                               document.objectsBShift, reason));
+                                               document.objectsBShift, refusal));
+}
+}  // namespace
+
+Refused ReadTmj(const std::string& bytes, TiledDocument& document) {
+    Refusal refusal;
+    if (Read(bytes, document, refusal)) return std::nullopt;
+    return refusal;
 }

@@ -12,9 +12,9 @@
 namespace {
 struct Place {
     const std::string& where;
-    std::string& reason;
+    Refusal& refusal;
     bool fail(const std::string& what) const {
-        reason = where + ": " + what;
+        refusal = Refusal(what, where);
         return false;
     }
 };
@@ -62,9 +62,9 @@ std::vector<pugi::xml_node> Layers(pugi::xml_node root) {
     return layers;
 }
 
-bool ReadMapAttributes(pugi::xml_node root, TiledDocument& document, std::string& reason) {
+bool ReadMapAttributes(pugi::xml_node root, TiledDocument& document, Refusal& refusal) {
     const std::string where = "map";
-    const Place place{where, reason};
+    const Place place{where, refusal};
     std::int64_t infinite = 0;
     document.orientation = root.attribute("orientation").value();
     if (!IntAttribute(root, "width", place, document.width) ||
@@ -86,12 +86,12 @@ bool RecentIntAttribute(pugi::xml_node node, const char* name, const Place& plac
     return IntAttribute(node, name, place, value);
 }
 
-bool ReadSheet(pugi::xml_node tileset, TiledTileset& sheet, std::string& reason) {
+bool ReadSheet(pugi::xml_node tileset, TiledTileset& sheet, Refusal& refusal) {
     sheet.name = tileset.attribute("name").value();
     sheet.source = tileset.attribute("source").value();
     sheet.image = tileset.child("image").attribute("source").value();
     const std::string where = "tileset \"" + sheet.name + "\"";
-    const Place place{where, reason};
+    const Place place{where, refusal};
     if (!IntAttribute(tileset, "firstgid", place, sheet.firstGid)) return false;
     if (!sheet.source.empty()) return true;
     const pugi::xml_node offset = tileset.child("tileoffset");
@@ -104,13 +104,13 @@ bool ReadSheet(pugi::xml_node tileset, TiledTileset& sheet, std::string& reason)
 }
 
 // The layer's shift and its groups', up to the map.
-bool ReadShift(pugi::xml_node layer, TiledShift& shift, std::string& reason) {
+bool ReadShift(pugi::xml_node layer, TiledShift& shift, Refusal& refusal) {
     for (pugi::xml_node node = layer; node && std::string(node.name()) != "map";
          node = node.parent()) {
         const bool group = node != layer;
         const std::string name = node.attribute("name").value();
         const std::string where = group ? GroupPlace(name) : LayerPlace(name);
-        const Place place{where, reason};
+        const Place place{where, refusal};
         double x = 0, y = 0, parallaxX = 1, parallaxY = 1;
         if (!NumberAttribute(node, "offsetx", place, x) ||
             !NumberAttribute(node, "offsety", place, y) ||
@@ -123,13 +123,13 @@ bool ReadShift(pugi::xml_node layer, TiledShift& shift, std::string& reason) {
     return true;
 }
 
-bool ReadTileLayer(pugi::xml_node node, TiledTileLayer& layer, std::string& reason) {
+bool ReadTileLayer(pugi::xml_node node, TiledTileLayer& layer, Refusal& refusal) {
     layer.name = node.attribute("name").value();
     const std::string where = LayerPlace(layer.name);
-    const Place place{where, reason};
+    const Place place{where, refusal};
     if (!IntAttribute(node, "width", place, layer.width) ||
         !IntAttribute(node, "height", place, layer.height) ||
-        !ReadShift(node, layer.shift, reason)) {
+        !ReadShift(node, layer.shift, refusal)) {
         return false;
     }
     const pugi::xml_node data = node.child("data");
@@ -154,11 +154,11 @@ bool ReadTypeProperty(pugi::xml_node object, const Place& place, TiledObject& o)
 }
 
 bool ReadObject(pugi::xml_node node, const std::string& layerName, TiledObject& o,
-                std::string& reason) {
+                Refusal& refusal) {
     const std::string layerWhere = LayerPlace(layerName);
-    if (!IntAttribute(node, "id", Place{layerWhere, reason}, o.id)) return false;
+    if (!IntAttribute(node, "id", Place{layerWhere, refusal}, o.id)) return false;
     const std::string where = ObjectPlace(layerName, o.id);
-    const Place place{where, reason};
+    const Place place{where, refusal};
     std::int64_t gid = 0;
     o.hasGid = static_cast<bool>(node.attribute("gid"));
     if (!IntAttribute(node, "gid", place, gid, false)) return false;
@@ -173,12 +173,12 @@ bool ReadObject(pugi::xml_node node, const std::string& layerName, TiledObject& 
 }
 
 bool ReadObjects(pugi::xml_node layer, std::vector<TiledObject>& objects, TiledShift& shift,
-                 std::string& reason) {
-    if (!ReadShift(layer, shift, reason)) return false;
+                 Refusal& refusal) {
+    if (!ReadShift(layer, shift, refusal)) return false;
     const std::string name = layer.attribute("name").value();
     for (pugi::xml_node node : layer.children("object")) {
         TiledObject o;
-        if (!ReadObject(node, name, o, reason)) return false;
+        if (!ReadObject(node, name, o, refusal)) return false;
         objects.push_back(o);
     }
     return true;
@@ -196,25 +196,25 @@ std::string Position(const std::string& bytes, std::ptrdiff_t offset) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
-}  // namespace
 
-bool ReadTmx(const std::string& bytes, TiledDocument& document, std::string& reason) {
+bool Read(const std::string& bytes, TiledDocument& document, Refusal& refusal) {
     pugi::xml_document xml;
     const pugi::xml_parse_result parsed = xml.load_buffer(bytes.data(), bytes.size());
     if (!parsed) {
-        reason = std::string("not XML or cut short: ") + parsed.description() + " at " +
-                 Position(bytes, parsed.offset);
+        refusal.reason = std::string("not XML or cut short: ") + parsed.description() + " at " +
+                         Position(bytes, parsed.offset);
         return false;
     }
     const pugi::xml_node root = xml.document_element();
     if (std::string(root.name()) != "map") {
-        reason = "not a Tiled map: the document is <" + std::string(root.name()) + ">, not <map>";
+        refusal.reason =
+            "not a Tiled map: the document is <" + std::string(root.name()) + ">, not <map>";
         return false;
     }
-    if (!ReadMapAttributes(root, document, reason)) return false;
+    if (!ReadMapAttributes(root, document, refusal)) return false;
     if (const pugi::xml_node tileset = root.child("tileset")) {
         document.hasSheet = true;
-        if (!ReadSheet(tileset, document.sheet, reason)) return false;
+        if (!ReadSheet(tileset, document.sheet, refusal)) return false;
     }
     const std::vector<pugi::xml_node> layers = Layers(root);
     LayerPicker picker;
@@ -227,10 +227,17 @@ bool ReadTmx(const std::string& bytes, TiledDocument& document, std::string& rea
     }
     if (picker.terrain() >= 0) {
         document.hasTerrain = true;
-        if (!ReadTileLayer(layers[picker.terrain()], document.terrain, reason)) return false;
+        if (!ReadTileLayer(layers[picker.terrain()], document.terrain, refusal)) return false;
     }
     return (picker.objectsA < 0 || ReadObjects(layers[picker.objectsA], document.objectsA,
-                                               document.objectsAShift, reason)) &&
+                                               document.objectsAShift, refusal)) &&
            (picker.objectsB < 0 || ReadObjects(layers[picker.objectsB], document.objectsB,
-                                               document.objectsBShift, reason));
+                                               document.objectsBShift, refusal));
+}
+}  // namespace
+
+Refused ReadTmx(const std::string& bytes, TiledDocument& document) {
+    Refusal refusal;
+    if (Read(bytes, document, refusal)) return std::nullopt;
+    return refusal;
 }

@@ -54,8 +54,11 @@ std::vector<SDL_Rect> SeeThroughCells(const MapContents& map, SDL_Surface* sheet
 bool DrawBackground(const MapContents& map, SDL_Surface* sheet, const std::string& path,
                     SDL_Surface* target, std::string& reason) {
     if (CopyBmpRects(NativePath(path), SeeThroughCells(map, sheet), target)) return true;
-    SDL_Surface* background = LoadImageAs(path.c_str(), false, target->format, reason);
-    if (!background) return false;
+    SDL_Surface* background = nullptr;
+    if (const Refused refused = LoadImageAs(path.c_str(), false, target->format, background)) {
+        reason = CouldNotLoad(*refused);
+        return false;
+    }
     SDL_FillRect(target, nullptr, 0);
     SDL_BlitSurface(background, nullptr, target, nullptr);
     SDL_FreeSurface(background);
@@ -67,8 +70,11 @@ bool DrawBackground(const MapContents& map, SDL_Surface* sheet, const std::strin
 bool DrawEditorLayers(const MapContents& map, const RenderOptions& options, SDL_Surface* target,
                       std::string& reason) {
     const std::string tilesPath = ImagePath(options.imagesDir, "tiles.bmp");
-    SDL_Surface* sheet = LoadImageAs(tilesPath.c_str(), true, target->format, reason);
-    if (!sheet) return false;
+    SDL_Surface* sheet = nullptr;
+    if (const Refused refused = LoadImageAs(tilesPath.c_str(), true, target->format, sheet)) {
+        reason = CouldNotLoad(*refused);
+        return false;
+    }
     const bool drawn =
         DrawBackground(map, sheet, ImagePath(options.imagesDir, "background.bmp"), target, reason);
     if (drawn) {

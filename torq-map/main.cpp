@@ -89,9 +89,9 @@ bool HelpAsked(const std::vector<std::string>& args) {
 // The map file at path, or null once the reason is printed naming it.
 std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
     auto map = std::make_unique<MapContents>();
-    std::string reason;
-    if (LoadMapFile(path, *map, reason)) return map;
-    std::fprintf(stderr, "torq-map: %s: %s\n", path.c_str(), reason.c_str());
+    const Refused refused = LoadMapFile(path, *map);
+    if (!refused) return map;
+    std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
     return nullptr;
 }
 
@@ -111,10 +111,11 @@ int Check(const std::vector<std::string>& args) {
     bool allGood = true;
     auto map = std::make_unique<MapContents>();
     for (const std::string& file : files) {
-        std::string reason;
-        if (!LoadMapFile(file, *map, reason) || !CheckSheetTiles(*map, TiledSheetTiles, reason)) {
+        Refused refused = LoadMapFile(file, *map);
+        if (!refused) refused = CheckSheetTiles(*map, TiledSheetTiles);
+        if (refused) {
             allGood = false;
-            std::printf("%s: %s\n", file.c_str(), reason.c_str());
+            std::printf("%s: %s\n", file.c_str(), refused->describe().c_str());
         } else if (!quiet) {
             // One fixed form, whatever the counts, so that scripts can read it.
             std::printf("%s: ok (%zu objects of kind A, %zu of kind B)\n", file.c_str(),
@@ -136,8 +137,8 @@ struct RenderRequest {
     RenderOptions options;
 };
 
-// Fills request from the arguments; otherwise the text of what is wrong.
-std::string ParseRender(const std::vector<std::string>& args, RenderRequest& request) {
+// Fills request from the arguments, or refuses them.
+Refused ParseRender(const std::vector<std::string>& args, RenderRequest& request) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -145,33 +146,34 @@ std::string ParseRender(const std::vector<std::string>& args, RenderRequest& req
         if (arg == "--no-objects") {
             request.options.objects = false;
         } else if (arg == "--images" || arg == "--scale") {
-            if (!hasValue) return arg + " needs a value";
+            if (!hasValue) return Refusal(arg + " needs a value");
             const std::string& value = args[++i];
             if (arg == "--images")
                 request.options.imagesDir = value;
             else if (!ParseScale(value, request.options.scale)) {
-                return "--scale takes a whole number from 1 to 8, not \"" + value + "\"";
+                return Refusal("--scale takes a whole number from 1 to 8, not \"" + value + "\"");
             }
         } else if (IsOption(arg)) {
-            return "unknown option " + arg;
+            return Refusal("unknown option " + arg);
         } else {
             files.push_back(arg);
         }
     }
-    if (files.size() != 2) return "render needs FILE and OUT";
+    if (files.size() != 2) return Refusal("render needs FILE and OUT");
     request.map = files[0];
     request.out = files[1];
     if (!EndsWithNoCase(request.out, ".png") && !EndsWithNoCase(request.out, ".bmp")) {
-        return "OUT must end in .png or .bmp: " + request.out;
+        return Refusal("OUT must end in .png or .bmp: " + request.out);
     }
-    return "";
+    return std::nullopt;
 }
 
 int Render(const std::vector<std::string>& args) {
     if (HelpAsked(args)) return Help(RenderUsage);
     RenderRequest request;
-    const std::string wrong = ParseRender(args, request);
-    if (!wrong.empty()) return WrongArgument(wrong, RenderUsage);
+    if (const Refused wrong = ParseRender(args, request)) {
+        return WrongArgument(wrong->reason, RenderUsage);
+    }
 
     const auto map = LoadNamedMap(request.map);
     if (!map) return 1;
@@ -227,32 +229,33 @@ struct ExportRequest {
     TiledFormat format = TiledFormat::Tmx;
 };
 
-std::string ParseExport(const std::vector<std::string>& args, ExportRequest& request) {
+Refused ParseExport(const std::vector<std::string>& args, ExportRequest& request) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--images") {
-            if (i + 1 == args.size()) return "--images needs a value";
+            if (i + 1 == args.size()) return Refusal("--images needs a value");
             request.imagesDir = args[++i];
         } else if (IsOption(args[i])) {
-            return "unknown option " + args[i];
+            return Refusal("unknown option " + args[i]);
         } else {
             files.push_back(args[i]);
         }
     }
-    if (files.size() != 2) return "export needs MAP and OUT";
+    if (files.size() != 2) return Refusal("export needs MAP and OUT");
     request.map = files[0];
     request.out = files[1];
     if (!TiledFormatOf(request.out, request.format)) {
-        return "OUT must end in .tmx or .tmj: " + request.out;
+        return Refusal("OUT must end in .tmx or .tmj: " + request.out);
     }
-    return "";
+    return std::nullopt;
 }
 
 int Export(const std::vector<std::string>& args) {
     if (HelpAsked(args)) return Help(ExportUsage);
     ExportRequest request;
-    const std::string wrong = ParseExport(args, request);
-    if (!wrong.empty()) return WrongArgument(wrong, ExportUsage);
+    if (const Refused wrong = ParseExport(args, request)) {
+        return WrongArgument(wrong->reason, ExportUsage);
+    }
 
     const auto map = LoadNamedMap(request.map);
     if (!map) return 1;
@@ -270,8 +273,9 @@ int Export(const std::vector<std::string>& args) {
         return 1;
     }
     std::string text;
-    if (!ExportTiled(*map, images, request.format, text, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(), reason.c_str());
+    if (const Refused refused = ExportTiled(*map, images, request.format, text)) {
+        std::fprintf(stderr, "torq-map: %s: %s\n", request.map.c_str(),
+                     refused->describe().c_str());
         return 1;
     }
     if (!SaveFileAtomically(request.out, text, reason)) {
@@ -296,11 +300,11 @@ int Import(const std::vector<std::string>& args) {
         return WrongArgument("IN must end in .tmx or .tmj: " + in, ImportUsage);
     }
     auto map = std::make_unique<MapContents>();
-    std::string reason;
-    if (!ImportTiledFile(in, format, *map, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", in.c_str(), reason.c_str());
+    if (const Refused refused = ImportTiledFile(in, format, *map)) {
+        std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
         return 1;
     }
+    std::string reason;
     if (!SaveMapFile(out, *map, reason)) {
         std::fprintf(stderr, "torq-map: %s: %s\n", out.c_str(), reason.c_str());
         return 1;

@@ -53,11 +53,10 @@ int Advance(unsigned char code) {
 void LoadFont() {
     bitmapFont.fontLoaded = true;
     const std::string path = NativePath(FontPath);
-    std::string reason;
-    SDL_Surface* font = LoadConvertedBmp(path, reason);
-    if (!font) {
+    SDL_Surface* font = nullptr;
+    if (const Refused refused = LoadConvertedBmp(path, font)) {
         // The editor works without text; saying so once is enough.
-        std::fprintf(stderr, "Could not load %s: %s\n", path.c_str(), reason.c_str());
+        std::fprintf(stderr, "%s\n", CouldNotLoad(*refused).c_str());
         return;
     }
     bitmapFont.fontSurface = font;

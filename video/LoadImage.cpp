@@ -226,8 +226,10 @@ bool HoldsRgbBytes(const SDL_Surface* surface) {
            format.Rmask == (little ? 0x0000FFu : 0xFF0000u) && format.Gmask == 0x00FF00u &&
            format.Bmask == (little ? 0xFF0000u : 0x0000FFu) && !SDL_MUSTLOCK(surface);
 }
-}  // namespace
 
+// True when the file at nativePath is a regular file holding a whole BMP
+// header with sane dimensions and enough pixel data; otherwise false with the
+// reason, such as "not a BMP file".
 bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -256,50 +258,51 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
            ParseHeader(bytes, got, fileSize, header, reason) &&
            CheckImageShape(header, fileSize, reason);
 }
+}  // namespace
 
-SDL_Surface* LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
-                              std::string& reason) {
-    if (!CheckBmpFile(nativePath, reason)) return nullptr;
-    SDL_RWops* stream = OpenStream(nativePath, reason);
-    if (!stream) return nullptr;
-    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
-    if (!loaded) {
-        reason = SDL_GetError();
-        return nullptr;
-    }
-    if (SameFormat(*loaded->format, *format)) return loaded;
-    SDL_Surface* converted = SDL_ConvertSurface(loaded, format, 0);
-    SDL_FreeSurface(loaded);
-    if (!converted) reason = SDL_GetError();
-    return converted;
-}
-
-SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason) {
-    assert(videoManager && videoManager->screen && "the screen must exist before images load");
-    return LoadConvertedBmp(nativePath, videoManager->screen->format, reason);
-}
-
-SDL_Surface* LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
-                         std::string& message) {
-    const std::string nativePath = NativePath(path);
+Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
+                         SDL_Surface*& image) {
+    image = nullptr;
     std::string reason;
-    SDL_Surface* image = LoadConvertedBmp(nativePath, format, reason);
-    if (!image) {
-        message = "Could not load " + nativePath + ": " + reason;
-        return nullptr;
+    SDL_RWops* stream = CheckBmpFile(nativePath, reason) ? OpenStream(nativePath, reason) : nullptr;
+    if (!stream) return Refusal(reason, "", nativePath);
+    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
+    if (!loaded) return Refusal(SDL_GetError(), "", nativePath);
+    if (SameFormat(*loaded->format, *format)) {
+        image = loaded;
+        return std::nullopt;
     }
+    image = SDL_ConvertSurface(loaded, format, 0);
+    SDL_FreeSurface(loaded);
+    if (!image) return Refusal(SDL_GetError(), "", nativePath);
+    return std::nullopt;
+}
+
+Refused LoadConvertedBmp(const std::string& nativePath, SDL_Surface*& image) {
+    assert(videoManager && videoManager->screen && "the screen must exist before images load");
+    return LoadConvertedBmp(nativePath, videoManager->screen->format, image);
+}
+
+Refused LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
+                    SDL_Surface*& image) {
+    if (Refused refused = LoadConvertedBmp(NativePath(path), format, image)) return refused;
     if (magentaKey) {
         SDL_SetColorKey(image, SDL_SRCCOLORKEY, SDL_MapRGB(image->format, 255, 0, 255));
     }
-    return image;
+    return std::nullopt;
 }
 
 SDL_Surface* LoadImage(const char* path, bool magentaKey) {
     assert(videoManager && videoManager->screen && "the screen must exist before images load");
-    std::string message;
-    SDL_Surface* image = LoadImageAs(path, magentaKey, videoManager->screen->format, message);
-    if (!image) throw StartupFailure(message);
+    SDL_Surface* image = nullptr;
+    if (Refused refused = LoadImageAs(path, magentaKey, videoManager->screen->format, image)) {
+        throw StartupFailure(CouldNotLoad(*refused));
+    }
     return image;
+}
+
+std::string CouldNotLoad(const Refusal& refusal) {
+    return "Could not load " + refusal.file + ": " + refusal.reason;
 }
 
 bool CopyBmpRects(const std::string& nativePath, const std::vector<SDL_Rect>& rects,

@@ -6,21 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/Refusal.h"
+
 struct SDL_PixelFormat;
 struct SDL_Rect;
 struct SDL_Surface;
 
-// True when the file at nativePath is a regular file holding a whole BMP
-// header with sane dimensions and enough pixel data; otherwise false with the
-// reason, such as "not a BMP file".
-bool CheckBmpFile(const std::string& nativePath, std::string& reason);
-
-// Checks, loads and converts the BMP at nativePath to format; null with the
-// reason on failure. For callers that go on without the image.
-SDL_Surface* LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
-                              std::string& reason);
+// Checks, loads and converts the BMP at nativePath to format into image, or
+// refuses the file (image then null) with the reason, such as "not a BMP
+// file": the file is checked whole first. For callers that go on without it.
+Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
+                         SDL_Surface*& image);
 // The same in the screen's format.
-SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason);
+Refused LoadConvertedBmp(const std::string& nativePath, SDL_Surface*& image);
 
 // Copies rects of the BMP at nativePath onto the same places of target,
 // reading only those pixels of the file: the pixels that LoadImage and a blit
@@ -30,10 +28,14 @@ SDL_Surface* LoadConvertedBmp(const std::string& nativePath, std::string& reason
 bool CopyBmpRects(const std::string& nativePath, const std::vector<SDL_Rect>& rects,
                   SDL_Surface* target);
 
-// Reads the image at path (a Windows-style name such as "images\tiles.bmp"),
-// converts it to format and, when wanted, sets magenta as its colour key;
-// null with the message "Could not load <path>: <reason>" on failure.
-SDL_Surface* LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
-                         std::string& message);
-// The same in the screen's format; throws StartupFailure with the message.
+// Reads the image at path (a Windows-style name such as "images\tiles.bmp")
+// into image, converted to format and, when wanted, with magenta as its
+// colour key; or refuses the file, naming it by its native path.
+Refused LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
+                    SDL_Surface*& image);
+// The same in the screen's format, for the editor's start: throws
+// StartupFailure with CouldNotLoad's text.
 SDL_Surface* LoadImage(const char* path, bool magentaKey);
+
+// "Could not load <path>: <reason>", for an image refused.
+std::string CouldNotLoad(const Refusal& refusal);

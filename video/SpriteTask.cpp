@@ -19,9 +19,10 @@ SDL_Surface* LoadSpriteBitmap(const std::string& bitmap, const std::string& conf
         return nullptr;
     }
     const std::string path = NativePath(bitmap);
-    std::string reason;
-    SDL_Surface* surface = LoadConvertedBmp(path, reason);
-    if (!surface) std::fprintf(stderr, "Could not load %s: %s\n", path.c_str(), reason.c_str());
+    SDL_Surface* surface = nullptr;
+    if (const Refused refused = LoadConvertedBmp(path, surface)) {
+        std::fprintf(stderr, "%s\n", CouldNotLoad(*refused).c_str());
+    }
     return surface;
 }
 }  // namespace
