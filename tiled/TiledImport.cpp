@@ -45,7 +45,7 @@ bool CheckMap(const TiledDocument& d, Refusal& refusal) {
     if (d.infinite)
         return Refuse(refusal, "map", "the map is infinite; a map here has 64 x 64 cells");
     if (d.width != MapSize || d.height != MapSize) {
-        return Refuse(refusal, "map", "" + Pair(d.width, d.height) + " cells, expected 64 x 64");
+        return Refuse(refusal, "map", Pair(d.width, d.height) + " cells, expected 64 x 64");
     }
     if (d.tileWidth != TiledTileSize || d.tileHeight != TiledTileSize) {
         return Refuse(refusal, "map",
