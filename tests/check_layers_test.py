@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""scripts/check-layers on small trees of its own: a clean one passes, and
+each fault is named in its sentence, quoted or angle-bracket include alike."""
+import os
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "check-layers")
+FOLDERS = ["platform", "config", "engine", "video", "map", "editor", "frame", "app", "tiled",
+           "torq-map", "tools", "fuzz", "bench", "tests"]
+
+# (what, files to write over the clean tree, folders to remove, the lines expected)
+CASES = [
+    ("a clean tree", {}, [], []),
+    ("the standard <map> is not the folder map/",
+     {"tiled/T.h": "#include <map>\n#include <vector>\n#include \"map/M.h\"\n"}, [], []),
+    ("an include upwards",
+     {"video/V.h": '#include "editor/E.h"\n'}, [],
+     ["video/V.h includes editor/E.h: video/ does not build on editor/"]),
+    ("an angle-bracket include upwards",
+     {"map/M.h": "#include <app/A.h>\n"}, [],
+     ["map/M.h includes app/A.h: map/ does not build on app/"]),
+    ("a side layer reaching the app",
+     {"torq-map/R.h": '#include "app/A.h"\n'}, [],
+     ["torq-map/R.h includes app/A.h: torq-map/ does not build on app/"]),
+    ("a layer including a user",
+     {"map/M.h": '#include "tests/X.h"\n', "tests/X.h": ""}, [],
+     ["map/M.h includes tests/X.h, which only uses the layers"]),
+    ("an include that names no file",
+     {"config/C.h": '#include "nowhere/N.h"\n'}, [],
+     ["config/C.h includes nowhere/N.h, which names no file here"]),
+    ("the Tiled library reaching a manager through the map",
+     {"tiled/T.h": '#include "map/M.h"\n', "map/M.h": '#include "engine/E.h"\n'}, [],
+     ["tiled/T.h reaches engine/ through tiled/T.h -> map/M.h -> engine/E.h; "
+      "tiled/ stays apart from engine/, video/, SDL/"]),
+    ("the Tiled library reaching SDL",
+     {"tiled/T.cpp": "#include <SDL.h>\n"}, [],
+     ["tiled/T.cpp reaches SDL/ through tiled/T.cpp -> SDL/SDL.h; "
+      "tiled/ stays apart from engine/, video/, SDL/"]),
+    ("a circle of three",
+     {"platform/A.h": '#include "platform/B.h"\n', "platform/B.h": '#include "platform/C.h"\n',
+      "platform/C.h": '#include "platform/A.h"\n'}, [],
+     ["a circle of includes: platform/A.h -> platform/B.h -> platform/C.h -> platform/A.h"]),
+    ("a file including itself, beside it",
+     {"frame/F.h": '#include "F.h"\n'}, [],
+     ["a circle of includes: frame/F.h -> frame/F.h"]),
+    ("a missing folder", {}, ["bench"],
+     ["the folder bench/ is missing, though this script names it"]),
+    ("a folder in no layer", {"web/W.cpp": "int w;\n"}, [],
+     ["the folder web/ holds sources but is in no layer; name it here"]),
+]
+
+
+def Run(what, files, removed):
+    with tempfile.TemporaryDirectory() as root:
+        for folder in FOLDERS:
+            os.makedirs(os.path.join(root, folder))
+            with open(os.path.join(root, folder, "E.h" if folder == "engine" else "X.h"), "w"):
+                pass
+        for folder in ("map", "editor", "app"):
+            open(os.path.join(root, folder, folder[0].upper() + ".h"), "w").close()
+        for path, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as out:
+                out.write(text)
+        for folder in removed:
+            for name in os.listdir(os.path.join(root, folder)):
+                os.remove(os.path.join(root, folder, name))
+            os.rmdir(os.path.join(root, folder))
+        run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        return run.returncode, [line.replace("check-layers: ", "", 1)
+                                for line in run.stderr.splitlines()]
+
+
+def main():
+    failures = 0
+    for what, files, removed, expected in CASES:
+        status, lines = Run(what, files, removed)
+        if lines != expected or status != (1 if expected else 0):
+            failures += 1
+            print("check-layers test, %s: status %d, said %r, expected %r"
+                  % (what, status, lines, expected), file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
