@@ -6,6 +6,8 @@
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "map/MapManager.h"
+#include "video/Presenter.h"
+#include "video/StatusLine.h"
 
 namespace {
 const Uint32 FrameSleepMs = 17;
@@ -28,6 +30,8 @@ void EditorApplication::update() {
     RunTaskUpdatePass();
     RunTaskRemovalPass();
     SDL_Delay(FrameSleepMs);
+    // The status line's expiry is the one change that comes without input.
+    RestUntilInput(StatusMsLeft());
 }
 
 void EditorApplication::draw() {}

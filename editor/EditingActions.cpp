@@ -49,17 +49,6 @@ void RemoveLast(char kind, std::vector<MapObject>& objects) {
     objects.pop_back();
 }
 
-void LoadMap() {
-    const std::string name = application->mapName();
-    if (!extras) {
-        mapManager->loadMap(name.c_str());
-        return;
-    }
-    auto before = std::make_unique<MapContents>();
-    mapManager->copyMap(*before);
-    if (mapManager->loadMap(name.c_str())) history.noteLoad(*before, name);
-}
-
 void EndLeftDrag() {
     inputManager->leftButtonHeld = 0;
     if (extras) history.endStroke();
@@ -85,7 +74,7 @@ void LeftRelease(int x, int y) {
     if (Brush4.contains(x, y)) brushSize = 4;
     if (Brush8.contains(x, y)) brushSize = 8;
     if (SaveButton.contains(x, y)) saveAction();
-    if (LoadButton.contains(x, y)) LoadMap();
+    if (LoadButton.contains(x, y)) loadAction();
     if (RemoveLastA.contains(x, y)) RemoveLast('A', objectListA);
     if (RemoveLastB.contains(x, y)) RemoveLast('B', objectListB);
 }
@@ -154,6 +143,17 @@ void undoAction() {
 void redoAction() {
     std::string what;
     if (history.redo(what)) ShowStatus("Redone: " + what);
+}
+
+void loadAction() {
+    const std::string name = application->mapName();
+    if (!extras) {
+        mapManager->loadMap(name.c_str());
+        return;
+    }
+    auto before = std::make_unique<MapContents>();
+    mapManager->copyMap(*before);
+    if (mapManager->loadMap(name.c_str())) history.noteLoad(*before, name);
 }
 
 void saveAction() { mapManager->saveMap(application->mapName().c_str()); }

@@ -33,3 +33,5 @@ void undoAction();
 void redoAction();
 // The Save button, and Ctrl+S with extras.
 void saveAction();
+// The Load button: the map named by the application, undoable with extras.
+void loadAction();

@@ -12,6 +12,7 @@
 #include "map/MapObject.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
+#include "video/SurfaceFields.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -20,8 +21,8 @@ ImageView ViewOf(SDL_Surface* image) {
     view.surface = image;
     if (!image) return view;
     view.flags = image->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA);
-    view.colorKey = image->format->colorkey;
-    view.alpha = image->format->alpha;
+    view.colorKey = ColorKeyOf(image);
+    view.alpha = SurfaceAlphaOf(image);
     return view;
 }
 

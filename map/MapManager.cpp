@@ -9,6 +9,7 @@
 #include "map/MapFile.h"
 #include "map/MapObject.h"
 #include "map/MapPath.h"
+#include "platform/Storage.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
@@ -53,7 +54,7 @@ void MapManager::saveMap(const char* name) {
     auto contents = std::make_unique<MapContents>();
     copyMap(*contents);
     std::string reason;
-    if (SaveMapFile(path, *contents, reason)) {
+    if (SaveMapFile(path, *contents, reason) && KeepWrittenFiles(reason)) {
         lastFile = std::move(contents);
         ShowStatus("Saved " + path);
     } else {

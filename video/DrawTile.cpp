@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "video/PixelValue.h"
 #include "video/Sheets.h"
+#include "video/SurfaceFields.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool TileIsOpaque(int n, SDL_Surface* sheet) {
     for (int y = 0; y < TileSize && !keyed; ++y)
         for (int x = 0; x < TileSize && !keyed; ++x)
             keyed =
-                PixelValue(sheet, left + x, static_cast<int>(top) + y) == sheet->format->colorkey;
+                PixelValue(sheet, left + x, static_cast<int>(top) + y) == ColorKeyOf(sheet);
     if (SDL_MUSTLOCK(sheet)) SDL_UnlockSurface(sheet);
     return !keyed;
 }

@@ -29,6 +29,7 @@ const std::uint32_t InfoHeaderSize = 40;  // the least SDL reads of any other he
 const std::int64_t MaxSide = 8192;
 const std::uint32_t Uncompressed = 0;
 const std::uint32_t BitFields = 3;
+const std::size_t BmpReadBuffer = 1 << 16;
 
 std::uint32_t ReadLE(const unsigned char* p, int bytes) {
     std::uint32_t value = 0;
@@ -125,60 +126,28 @@ bool CheckImageShape(const BmpHeader& header, std::uintmax_t fileSize, std::stri
     }
     return true;
 }
-// A stream over a file read through a large buffer: SDL reads a BMP row by
-// row, which through stdio's default buffer costs a read call every few rows.
-struct BufferedFile {
-    std::FILE* file = nullptr;
-    char buffer[1 << 16];
-};
-
-std::FILE* StreamFile(SDL_RWops* stream) {
-    return static_cast<BufferedFile*>(stream->hidden.unknown.data1)->file;
-}
-
-int StreamSeek(SDL_RWops* stream, int offset, int whence) {
-    std::FILE* file = StreamFile(stream);
-    return std::fseek(file, offset, whence) == 0 ? static_cast<int>(std::ftell(file)) : -1;
-}
-
-int StreamRead(SDL_RWops* stream, void* to, int size, int count) {
-    return static_cast<int>(std::fread(to, static_cast<std::size_t>(size),
-                                       static_cast<std::size_t>(count), StreamFile(stream)));
-}
-
-int StreamWrite(SDL_RWops*, const void*, int, int) { return -1; }
-
-int StreamClose(SDL_RWops* stream) {
-    auto* opened = static_cast<BufferedFile*>(stream->hidden.unknown.data1);
-    const int closed = std::fclose(opened->file);
-    delete opened;
-    SDL_FreeRW(stream);
-    return closed == 0 ? 0 : -1;
-}
-
-// Null with the reason when the file cannot be opened.
-SDL_RWops* OpenStream(const std::string& nativePath, std::string& reason) {
-    auto opened = std::make_unique<BufferedFile>();
+// SDL reads a BMP row by row, which through stdio's default buffer costs a
+// read call every few rows; the file is read through a large one instead.
+// SDL closes the file when it has read the image; the buffer outlives it.
+SDL_Surface* LoadBmpFile(const std::string& nativePath, std::string& reason) {
     errno = 0;
-    opened->file = std::fopen(nativePath.c_str(), "rb");
-    if (!opened->file) {
+    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (!file) {
         reason = errno ? std::strerror(errno) : "cannot be opened";
         return nullptr;
     }
-    SDL_RWops* stream = SDL_AllocRW();
+    const auto buffer = std::make_unique<char[]>(BmpReadBuffer);
+    // glibc takes the size only together with a buffer.
+    std::setvbuf(file, buffer.get(), _IOFBF, BmpReadBuffer);
+    SDL_RWops* stream = SDL_RWFromFP(file, SDL_TRUE);
     if (!stream) {
-        std::fclose(opened->file);
+        std::fclose(file);
         reason = SDL_GetError();
         return nullptr;
     }
-    // glibc takes the size only together with a buffer.
-    std::setvbuf(opened->file, opened->buffer, _IOFBF, sizeof opened->buffer);
-    stream->hidden.unknown.data1 = opened.release();
-    stream->seek = StreamSeek;
-    stream->read = StreamRead;
-    stream->write = StreamWrite;
-    stream->close = StreamClose;
-    return stream;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
+    if (!loaded) reason = SDL_GetError();
+    return loaded;
 }
 
 // Pixels of one format need no conversion into the other.
@@ -264,10 +233,8 @@ Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
                          SDL_Surface*& image) {
     image = nullptr;
     std::string reason;
-    SDL_RWops* stream = CheckBmpFile(nativePath, reason) ? OpenStream(nativePath, reason) : nullptr;
-    if (!stream) return Refusal(reason, "", nativePath);
-    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
-    if (!loaded) return Refusal(SDL_GetError(), "", nativePath);
+    SDL_Surface* loaded = CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
+    if (!loaded) return Refusal(reason, "", nativePath);
     if (SameFormat(*loaded->format, *format)) {
         image = loaded;
         return std::nullopt;

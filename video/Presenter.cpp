@@ -109,6 +109,12 @@ SDL_Rect WholeScreen() {
 }
 }  // namespace
 
+SDL_Surface* OpenDisplay(int width, int height, int bpp, std::uint32_t flags) {
+    return SDL_SetVideoMode(width, height, bpp, flags);
+}
+
+void RestUntilInput(int) {}
+
 SDL_Surface* CreateOpenGLCanvas(int width, int height) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00FF0000, 0x0000FF00,
                                 0x000000FF, 0);

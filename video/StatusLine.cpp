@@ -24,6 +24,11 @@ const std::string& CurrentStatus() {
     return text;
 }
 
+int StatusMsLeft() {
+    if (CurrentStatus().empty()) return -1;
+    return static_cast<int>(ShowForMs - (SDL_GetTicks() - shownAt));
+}
+
 void DrawStatusLine() {
     const std::string& text = CurrentStatus();
     if (!text.empty()) DrawFontText(text.c_str(), StatusX, StatusY);

@@ -9,6 +9,8 @@
 void ShowStatus(const std::string& text);
 // The text on show now; empty once its three seconds have passed.
 const std::string& CurrentStatus();
+// Milliseconds until the status on show expires; -1 when none shows.
+int StatusMsLeft();
 // Draws the current status, if any; part of every frame.
 void DrawStatusLine();
 

@@ -13,9 +13,7 @@
 #include "video/Presenter.h"
 #include "video/WindowTitle.h"
 
-SetVideoModeFunction setVideoMode = [](int width, int height, int depth, std::uint32_t flags) {
-    return SDL_SetVideoMode(width, height, depth, flags);
-};
+SetVideoModeFunction setVideoMode = OpenDisplay;
 
 namespace {
 // How long a start-up may take to show its window before it counts as failed.

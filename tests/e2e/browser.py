@@ -1,0 +1,258 @@
+"""Drives the browser build of torq-editor in headless Chromium, as a user would.
+
+A page is served from the build folder by a small server on 127.0.0.1 (a port
+the system picks), Chromium is started headless with a profile of its own and
+driven through its DevTools protocol (python3-websocket): real mouse and key
+events (Input.dispatchMouseEvent, Input.dispatchKeyEvent), screenshots of the
+page, and reading the page's log, title, state and files. Page has the input
+and messages interface of harness.Editor, so a Designer plays either.
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import socketserver
+import subprocess
+import threading
+import time
+import urllib.request
+
+import websocket
+
+from harness import SETTLE_SECONDS, WINDOW, DieWithParent, Failure, KillGroup
+
+START_TIMEOUT = 30.0
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        # Every navigation fetches the build afresh, as after a rebuild.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
+class StaticServer:
+    """Serves a folder on 127.0.0.1 at a free port until closed."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return "http://127.0.0.1:%d/%s" % (self.port, path)
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def ChromiumArgs(profile):
+    args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + profile, "--remote-debugging-port=0",
+            "--window-size=1024,900", "--force-device-scale-factor=1",
+            "--hide-scrollbars", "about:blank"]
+    # Chromium refuses to run as root inside its sandbox.
+    if os.geteuid() == 0:
+        args.insert(1, "--no-sandbox")
+    return args
+
+
+class Chromium:
+    """One headless Chromium on profile; its first tab is driven as .page."""
+
+    def __init__(self, folder, label, profile):
+        self.profile = profile
+        portFile = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(portFile):
+            os.remove(portFile)
+        self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
+        self.process = subprocess.Popen(ChromiumArgs(profile), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        preexec_fn=DieWithParent)
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(portFile) or not open(portFile).read().strip():
+            if self.process.poll() is not None or time.time() > deadline:
+                raise Failure("Chromium did not start (see %s)" % self.log.name)
+            time.sleep(0.05)
+        time.sleep(0.05)
+        port = int(open(portFile).read().split()[0])
+        with urllib.request.urlopen("http://127.0.0.1:%d/json" % port) as answer:
+            targets = json.load(answer)
+        page = next(t for t in targets if t["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"],
+                                                  suppress_origin=True)
+        self.nextId = 0
+        self.events = []
+
+    def send(self, method, **params):
+        self.nextId += 1
+        ident = self.nextId
+        self.socket.send(json.dumps({"id": ident, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == ident:
+                if "error" in message:
+                    raise Failure("DevTools %s failed: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self.events.append(message)
+
+    def evaluate(self, expression, awaitPromise=False):
+        result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=awaitPromise)
+        if "exceptionDetails" in result:
+            raise Failure("the page's script failed on %s: %s"
+                          % (expression, result["exceptionDetails"]))
+        return result["result"].get("value")
+
+    def close(self):
+        try:
+            self.send("Browser.close")
+            self.process.wait(timeout=10)
+        except Exception:
+            pass
+        KillGroup(self.process)
+        self.log.close()
+
+
+class Page:
+    """The editor's page in a Chromium: the Editor interface of harness.py over
+    the page's canvas, #log and document.title."""
+
+    def __init__(self, scenario, browser, url):
+        self.scenario = scenario
+        self.browser = browser
+        self.label = scenario.nextLabel("page")
+        self.pointer = None
+        self.buttons = 0
+        browser.send("Page.enable")
+        browser.send("Page.navigate", url=url)
+        self.waitForFirstFrame()
+
+    def waitForFirstFrame(self):
+        """Waits until the editor has presented its first picture."""
+        deadline = time.time() + START_TIMEOUT
+        while time.time() < deadline:
+            state = self.browser.evaluate(
+                "document.readyState == 'complete' && typeof Module != 'undefined' && "
+                "Module.calledRun === true && document.title.startsWith('Torq map editor - ')")
+            if state:
+                break
+            ended = self.state()
+            if ended:
+                raise Failure("the page ended during start-up: %s; log: %s" % (ended, self.stderr()))
+            time.sleep(0.05)
+        else:
+            raise Failure("the editor's page did not start within %d s; log: %s"
+                          % (START_TIMEOUT, self.stderr()))
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top]; })()")
+        self.origin = (int(box[0]), int(box[1]))
+        return self
+
+    # What the page shows
+
+    def stderr(self):
+        return self.browser.evaluate("document.getElementById('log').textContent") or ""
+
+    def newMessages(self, seen, what, timeout=5.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            lines = self.stderr().splitlines()
+            if len(lines) > seen:
+                time.sleep(SETTLE_SECONDS)
+                return self.stderr().splitlines()[seen:]
+            time.sleep(0.05)
+        raise Failure("%s: no line in the page's #log within %d s" % (what, timeout))
+
+    def title(self):
+        return self.browser.evaluate("document.title")
+
+    def state(self):
+        return self.browser.evaluate("document.getElementById('state').textContent")
+
+    def readFile(self, path):
+        encoded = self.browser.evaluate(
+            "(() => { const b = FS.readFile(%s); let s = '';"
+            " for (let i = 0; i < b.length; i += 8192)"
+            "   s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
+            " return btoa(s); })()" % json.dumps(path))
+        return base64.b64decode(encoded)
+
+    # Input: positions are canvas pixels
+
+    def _mouse(self, kind, button="none", clickCount=0):
+        x, y = self.pointer
+        self.browser.send("Input.dispatchMouseEvent", type=kind, x=self.origin[0] + x,
+                          y=self.origin[1] + y, button=button, buttons=self.buttons,
+                          clickCount=clickCount)
+
+    def move(self, x, y):
+        self.pointer = (x, y)
+        self._mouse("mouseMoved")
+        self.settle()
+
+    def press(self, button=1):
+        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        self.buttons |= bit
+        self._mouse("mousePressed", name, 1)
+        self.settle()
+
+    def release(self, button=1):
+        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        self.buttons &= ~bit
+        self._mouse("mouseReleased", name, 1)
+        self.settle()
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.press(button)
+        self.release(button)
+
+    KEYS = {"Escape": ("Escape", "Escape", 27), "z": ("z", "KeyZ", 90), "y": ("y", "KeyY", 89),
+            "s": ("s", "KeyS", 83)}
+
+    def key(self, name, modifiers=0):
+        """A key pressed and released; modifiers as DevTools counts them (2 is Ctrl)."""
+        key, code, virtual = self.KEYS[name]
+        for kind in ("rawKeyDown", "keyUp"):
+            self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                              windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
+                              modifiers=modifiers)
+        self.settle()
+
+    def settle(self):
+        """Lets the page's loop take the input: one round trip through its event loop."""
+        self.browser.evaluate("new Promise(r => setTimeout(r, 0))", awaitPromise=True)
+
+    # Screenshots
+
+    def screenshot(self, name):
+        """A screenshot of the canvas once the picture is steady; returns the PNG's path."""
+        path = os.path.join(self.scenario.folder, "%s-%s.png" % (self.label, name))
+        previous = None
+        for _ in range(10):
+            time.sleep(SETTLE_SECONDS)
+            shot = self.browser.send("Page.captureScreenshot", format="png", clip={
+                "x": self.origin[0], "y": self.origin[1], "width": WINDOW.w,
+                "height": WINDOW.h, "scale": 1})
+            data = base64.b64decode(shot["data"])
+            if data == previous:
+                break
+            previous = data
+        with open(path, "wb") as f:
+            f.write(data)
+        return path

@@ -1,0 +1,48 @@
+# The browser build (emcmake cmake -S . -B build-web): the same sources as the
+# desktop editor, linked with Emscripten into torq-editor.html, .js, .wasm and
+# .data. What differs are the Web*.cpp files, which stand in for their desktop
+# counterparts below, and this folder's page.
+file(GLOB TORQ_SOURCES CONFIGURE_DEPENDS
+  platform/*.cpp config/*.cpp engine/*.cpp video/*.cpp map/*.cpp editor/*.cpp frame/*.cpp
+  app/*.cpp web/*.cpp)
+foreach(desktop video/Presenter.cpp video/SdlSurfaceFields.cpp platform/Storage.cpp
+    platform/StartupDeadline.cpp)
+  list(REMOVE_ITEM TORQ_SOURCES ${CMAKE_SOURCE_DIR}/${desktop})
+endforeach()
+
+add_executable(torq-editor ${TORQ_SOURCES})
+target_include_directories(torq-editor PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(torq-editor PROPERTIES SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  # The Release link's optimiser needs Debian's node-acorn.
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+# Start-up failures are exceptions, caught in main.
+target_compile_options(torq-editor PRIVATE -fexceptions)
+
+set(WEB ${CMAKE_SOURCE_DIR}/web)
+set(PRELOADED engine.cfg images sample-maps)
+set(preload_options)
+foreach(item IN LISTS PRELOADED)
+  list(APPEND preload_options "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/${item}@/${item}")
+endforeach()
+file(GLOB_RECURSE preloaded_files CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/images/*.bmp ${CMAKE_SOURCE_DIR}/sample-maps/*)
+target_link_options(torq-editor PRIVATE
+  -fexceptions
+  # The loop's SDL_Delay and the waits for input and storage yield to the page.
+  -sASYNCIFY
+  "SHELL:-sASYNCIFY_IMPORTS=['torq_wait_for_input','torq_sync_storage']"
+  # Escape, the quit button and start-up failures end the program for the page to see.
+  -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sMINIFY_HTML=0
+  -lidbfs.js
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_torq_open_map','_torq_map_path']"
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
+  "SHELL:--js-library ${WEB}/library.js"
+  "SHELL:--pre-js ${WEB}/page.js"
+  "SHELL:--shell-file ${WEB}/torq-editor.html"
+  ${preload_options})
+set_property(TARGET torq-editor APPEND PROPERTY LINK_DEPENDS
+  ${WEB}/library.js ${WEB}/page.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
+  ${preloaded_files})

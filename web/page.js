@@ -1,0 +1,144 @@
+// The page around the editor (--pre-js): the canvas, the log of the status
+// line's messages, the maps folder kept in IndexedDB, downloading the map
+// and opening one from the designer's disk, and the end of the program.
+var TorqMapsDir = '/maps';
+
+function TorqLog(text) {
+  var log = document.getElementById('log');
+  log.textContent += text + '\n';
+  log.scrollTop = log.scrollHeight;
+}
+
+// ?map=NAME starts on that map; without it, on the sample village.
+function TorqStartMap() {
+  var name = new URLSearchParams(window.location.search).get('map');
+  return name === null ? 'village' : name;
+}
+
+var TorqEnded = false;
+
+function TorqEnd(status) {
+  TorqEnded = true;
+  document.getElementById('state').textContent =
+      'The editor has ended (status ' + status + '). Reload the page to start again.';
+}
+
+// Mounts the maps folder from IndexedDB before the editor starts, and puts
+// in each sample map that it does not hold yet. Both the stored maps and the
+// preloaded package arrive on their own time; the copy waits for the two.
+function TorqMountMaps() {
+  FS.mkdir(TorqMapsDir);
+  FS.mount(IDBFS, {}, TorqMapsDir);
+  addRunDependency('torq-maps');
+  var stored = false, copied = false;
+  function CopyWhenReady() {
+    if (copied || !stored || runDependencies != 1) return;
+    copied = true;
+    TorqAddSampleMaps();
+  }
+  Module['monitorRunDependencies'] = CopyWhenReady;
+  FS.syncfs(true, function(error) {
+    if (error) TorqLog('Could not read the maps kept in this browser: ' + error);
+    stored = true;
+    CopyWhenReady();
+  });
+}
+
+function TorqAddSampleMaps() {
+  var added = false;
+  FS.readdir('/sample-maps').forEach(function(name) {
+    if (name === '.' || name === '..' || name[0] === '.') return;
+    var path = TorqMapsDir + '/' + name;
+    if (FS.analyzePath(path).exists) return;
+    FS.writeFile(path, FS.readFile('/sample-maps/' + name));
+    added = true;
+  });
+  if (!added) {
+    removeRunDependency('torq-maps');
+    return;
+  }
+  FS.syncfs(false, function(error) {
+    if (error) TorqLog('Could not keep the sample maps in this browser: ' + error);
+    removeRunDependency('torq-maps');
+  });
+}
+
+function TorqDownload() {
+  if (TorqEnded) return;
+  var path = UTF8ToString(Module['_torq_map_path']());
+  var name = path.substring(path.lastIndexOf('/') + 1);
+  if (!path || !FS.analyzePath(path).exists) {
+    TorqLog('Nothing to download: ' + (path || 'the map') + ' has not been saved yet');
+    return;
+  }
+  if (document.title.endsWith(' *')) {
+    TorqLog('The download holds ' + path + ' as last saved; save first to take the changes on screen');
+  }
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'application/octet-stream'}));
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(link.href); }, 0);
+}
+
+// Calls the exported function itself: 3.1.6's ccall, made while the loop
+// sleeps, keeps the runtime from ever exiting.
+function TorqOpen(file) {
+  if (TorqEnded || !file) return;
+  file.arrayBuffer().then(function(buffer) {
+    if (TorqEnded) return;
+    var bytes = new Uint8Array(buffer);
+    var nameSize = lengthBytesUTF8(file.name) + 1;
+    var name = Module['_malloc'](nameSize);
+    var data = Module['_malloc'](bytes.length + 1);
+    stringToUTF8(file.name, name, nameSize);
+    HEAPU8.set(bytes, data);
+    Module['_torq_open_map'](name, data, bytes.length);
+    Module['_free'](name);
+    Module['_free'](data);
+    FS.syncfs(false, function(error) {
+      if (error) TorqLog('Could not keep ' + file.name + ' in this browser: ' + error);
+    });
+    if (Module['torqWake']) Module['torqWake']();
+  });
+}
+
+Module['canvas'] = document.getElementById('canvas');
+Module['arguments'] = [TorqStartMap()];
+Module['print'] = TorqLog;
+Module['printErr'] = TorqLog;
+Module['preRun'] = (Module['preRun'] || []).concat([TorqMountMaps]);
+Module['onExit'] = TorqEnd;
+// The loop sleeps through Asyncify, so main at last returns into Asyncify's
+// rewind rather than into the runtime, which would drop its status; it is
+// handed on to the runtime's own exit, which ends it and calls onExit.
+Module['postRun'] = (Module['postRun'] || []).concat([function() {
+  if (!Asyncify.currData) return;
+  Asyncify.asyncPromiseHandlers = {
+    resolve: function(status) {
+      try {
+        exit(status);
+      } catch (thrown) {
+        if (!(thrown instanceof ExitStatus)) throw thrown;  // how exit unwinds
+      }
+    },
+    reject: function(error) { Module['onAbort'](error); },
+  };
+}]);
+Module['onAbort'] = function(what) {
+  TorqLog('The editor stopped: ' + what);
+  TorqEnd(1);
+};
+
+// The editor's keys, not the browser's: Ctrl+S saves the map, not the page.
+document.addEventListener('keydown', function(event) {
+  if (event.ctrlKey && ['s', 'z', 'y'].indexOf(event.key.toLowerCase()) >= 0) event.preventDefault();
+});
+Module['canvas'].addEventListener('contextmenu', function(event) { event.preventDefault(); });
+document.getElementById('download').addEventListener('click', TorqDownload);
+document.getElementById('open').addEventListener('change', function(event) {
+  TorqOpen(event.target.files[0]);
+  event.target.value = '';
+});
