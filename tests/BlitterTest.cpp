@@ -46,7 +46,13 @@ SDL_Rect ToSdl(const PixelRect& r) {
             static_cast<Uint16>(r.h)};
 }
 
+// Where nothing is left, SDL 1.2.15 keeps the rectangle's corner and
+// sdl12-compat does not; there only the emptiness counts.
 void ExpectSameRect(const SDL_Rect& sdl, const PixelRect& ours) {
+    if (ours.w == 0 || ours.h == 0) {
+        EXPECT_TRUE(sdl.w == 0 || sdl.h == 0) << sdl.w << "x" << sdl.h;
+        return;
+    }
     EXPECT_EQ(sdl.x, ours.x);
     EXPECT_EQ(sdl.y, ours.y);
     EXPECT_EQ(sdl.w, ours.w);

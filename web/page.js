@@ -4,6 +4,8 @@
 var TorqMapsDir = '/maps';
 
 function TorqLog(text) {
+  // Emscripten's SDL says so at every end; it is none of the editor's messages.
+  if (text === 'SDL_Quit called (and ignored)') return;
   var log = document.getElementById('log');
   log.textContent += text + '\n';
   log.scrollTop = log.scrollHeight;

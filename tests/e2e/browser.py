@@ -118,6 +118,8 @@ class Chromium:
         return result["result"].get("value")
 
     def close(self):
+        if self.process.poll() is not None:
+            return
         try:
             self.send("Browser.close")
             self.process.wait(timeout=10)
@@ -226,13 +228,21 @@ class Page:
             "s": ("s", "KeyS", 83)}
 
     def key(self, name, modifiers=0):
-        """A key pressed and released; modifiers as DevTools counts them (2 is Ctrl)."""
-        key, code, virtual = self.KEYS[name]
+        """A key pressed and released; modifiers as DevTools counts them (2 is Ctrl),
+        whose own key is held around it, as a user's hand does."""
+        held = [("Control", "ControlLeft", 17)] if modifiers & 2 else []
+        for key, code, virtual in held:
+            self._key("rawKeyDown", key, code, virtual, modifiers)
         for kind in ("rawKeyDown", "keyUp"):
-            self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
-                              windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
-                              modifiers=modifiers)
+            self._key(kind, *self.KEYS[name], modifiers)
+        for key, code, virtual in held:
+            self._key("keyUp", key, code, virtual, 0)
         self.settle()
+
+    def _key(self, kind, key, code, virtual, modifiers):
+        self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
+                          windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
+                          modifiers=modifiers, location=1 if key == "Control" else 0)
 
     def settle(self):
         """Lets the page's loop take the input: one round trip through its event loop."""

@@ -1,0 +1,243 @@
+"""The browser editor against the desktop one:
+    web.py --web W --editor E --source S --tools T --out DIR
+where W is the browser build's folder (torq-editor.html and the rest) and E
+the desktop editor. One designer session is played on the desktop editor
+under Xvfb and on the page in headless Chromium, with real input on both; the
+screenshots must agree pixel for pixel and the saved files byte for byte.
+Then the page alone: its maps survive a reload and a restart of the browser
+on the same profile, the download gives the saved file, opening a broken file
+gives the desktop's message and a good one its title, and Escape ends it."""
+
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+import argparse
+import os
+import shutil
+import signal
+import time
+import traceback
+
+from browser import Chromium, Page, StaticServer
+from designer import CellPixel, Designer
+from harness import MAP_AREA, WINDOW, ExpectSame, Failure, Scenario
+
+CTRL = 2  # DevTools' modifier bit for Ctrl
+STATUS_SECONDS = 3.2  # the status line's three seconds, and a frame
+BROKEN = b"64\r\n1 2 x\r\n"
+
+
+def PlaySession(editor, undo):
+    """The same clicks on either editor; returns the screenshots by name and the
+    messages of Save and Load. undo presses Ctrl+Z on that editor."""
+    d = Designer(editor)
+    shots = {}
+    # The start's "Loaded" message goes first, so both pictures lack it.
+    time.sleep(STATUS_SECONDS)
+    shots["start"] = editor.screenshot("start")
+    d.chooseTile(3)
+    for size, cell in ((1, (2, 2)), (2, (10, 10)), (4, (20, 20)), (8, (30, 30))):
+        d.chooseBrush(size)
+        d.paintCell(*cell)
+    shots["brushes"] = editor.screenshot("brushes")
+    d.chooseTile(5)
+    d.chooseBrush(2)
+    d.drag([CellPixel(5, 50), CellPixel(9, 50), CellPixel(14, 53), (530, 300), CellPixel(60, 55)])
+    shots["drag"] = editor.screenshot("drag")
+    d.rightClick(*CellPixel(44, 12))
+    d.chooseBrush(1)
+    d.paintCell(45, 12)
+    shots["right"] = editor.screenshot("right")
+    d.chooseObjectA(2)
+    d.placeOn(40, 40)
+    d.chooseObjectB(3)
+    d.placeOn(41, 41)
+    d.placeOn(42, 42)
+    d.removeLastB()
+    d.chooseObjectA(6)
+    d.placeOn(43, 40)
+    d.removeLastA()
+    d.placeOn(44, 44)
+    shots["objects"] = editor.screenshot("objects")
+    saved = d.save()
+    shots["saved"] = editor.screenshot("saved")
+    d.paintCell(50, 8)
+    undo()
+    shots["undone"] = editor.screenshot("undone")
+    d.chooseTile(9)
+    d.paintCell(51, 9)
+    loaded = d.load()
+    shots["loaded"] = editor.screenshot("loaded")
+    return shots, saved + loaded
+
+
+def DesktopSession(t):
+    work = t.workDir({"extras": "1"})
+    shutil.copy(os.path.join(t.sourceDir, "sample-maps", "village"), work.maps)
+    editor = t.start(t.server(), work, args=["village"])
+    shots, messages = PlaySession(editor, lambda: editor.key("ctrl+z"))
+    saved = work.readMap("village")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+    # What the desktop says of a broken map file, for the page to say too.
+    with open(work.mapPath("broken"), "wb") as f:
+        f.write(BROKEN)
+    broken = t.start(t.server(), work, args=["broken"])
+    broken.key("Escape")
+    broken.expectExit(0, "Escape")
+    refusal = [line for line in broken.stderr().splitlines() if line.startswith("Could not load")]
+    return shots, messages, saved, refusal
+
+
+def ExpectEqual(seen, wanted, what):
+    if seen != wanted:
+        raise Failure("%s: %r, not %r" % (what, seen, wanted))
+
+
+def WaitFor(check, what, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = check()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("%s did not happen within %d s" % (what, timeout))
+
+
+def Click(page, selector):
+    """A real click on an element of the page, in its middle."""
+    x, y = page.browser.evaluate(
+        "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+        " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % selector)
+    for kind in ("mousePressed", "mouseReleased"):
+        page.browser.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=1)
+
+
+def OpenFile(page, path):
+    """Chooses path in the page's file input, as the file dialog would."""
+    root = page.browser.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.browser.send("DOM.querySelector", nodeId=root, selector="#open")["nodeId"]
+    seen = len(page.stderr().splitlines())
+    page.browser.send("DOM.setFileInputFiles", files=[path], nodeId=node)
+    return page.newMessages(seen, "opening %s" % os.path.basename(path))
+
+
+def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
+    profile = os.path.join(t.folder, "profile")
+    os.makedirs(profile)
+    url = server.url("torq-editor.html")
+    browser = Chromium(t.folder, "chromium1", profile)
+    t.browsers.append(browser)
+    page = Page(t, browser, url)
+    shots, messages = PlaySession(page, lambda: page.key("z", CTRL))
+    for name, shot in shots.items():
+        ExpectSame(desktopShots[name], shot, WINDOW, t.folder,
+                   "the page and the desktop editor after the step '%s'" % name)
+    ExpectEqual(messages, desktopMessages, "the page's messages of Save and Load")
+    ExpectEqual(page.readFile("/maps/village"), saved, "the map the page saved")
+
+    # Saved again, the map outlives a reload and a restart of the browser.
+    Designer(page).save()
+    browser.send("Page.reload")
+    page.waitForFirstFrame()
+    ExpectEqual(page.readFile("/maps/village"), saved, "the map after a reload")
+    ExpectEqual(page.title(), "Torq map editor - village", "the title after a reload")
+    ExpectSame(shots["saved"], page.screenshot("reloaded"), MAP_AREA, t.folder,
+               "the map on the page after a reload")
+    browser.close()
+    browser = Chromium(t.folder, "chromium2", profile)
+    t.browsers.append(browser)
+    page = Page(t, browser, url)
+    ExpectEqual(page.readFile("/maps/village"), saved, "the map after the browser's restart")
+
+    # The download is the saved file, named as the map.
+    downloads = os.path.join(t.folder, "downloads")
+    os.makedirs(downloads)
+    browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    Click(page, "#download")
+    target = os.path.join(downloads, "village")
+    WaitFor(lambda: os.path.exists(target) and os.path.getsize(target) == len(saved),
+            "the download of village")
+    with open(target, "rb") as f:
+        ExpectEqual(f.read(), saved, "the downloaded map")
+
+    # A broken file says what the desktop says and changes nothing; a good one
+    # is loaded under its own name.
+    chosen = os.path.join(t.folder, "chosen")
+    os.makedirs(chosen)
+    with open(os.path.join(chosen, "broken"), "wb") as f:
+        f.write(BROKEN)
+    ExpectEqual(OpenFile(page, os.path.join(chosen, "broken")), refusal,
+                "the page's message for a broken file")
+    ExpectEqual(page.title(), "Torq map editor - village", "the title after a broken file")
+    with open(os.path.join(chosen, "good"), "wb") as f:
+        f.write(saved)
+    ExpectEqual(OpenFile(page, os.path.join(chosen, "good")), ["Loaded maps/good"],
+                "the page's message for a good file")
+    WaitFor(lambda: page.title() == "Torq map editor - good", "the title of the opened map")
+
+    page.key("Escape")
+    WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
+
+    # ?map=NAME starts on that map.
+    page = Page(t, browser, url + "?map=good")
+    ExpectEqual(page.title(), "Torq map editor - good", "the title of ?map=good")
+
+    # OpenGL mode is a start-up failure, named in the log.
+    browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
+        "window.Module = {onRuntimeInitialized: () => FS.writeFile('/engine.cfg',"
+        " FS.readFile('/engine.cfg', {encoding: 'utf8'}).replace('use_opengl = 0',"
+        " 'use_opengl = 1'))};"))
+    browser.send("Page.navigate", url=url)
+    WaitFor(lambda: page.state() == Ended(1), "the end of a start in OpenGL mode")
+    ExpectEqual(page.stderr().splitlines()[-1:], [
+        "Torq: OpenGL video mode 800x600 at 32 bits per pixel refused: a browser page has no "
+        "OpenGL mode; set use_opengl = 0 in engine.cfg"], "the log of a start in OpenGL mode")
+
+
+def Ended(status):
+    return "The editor has ended (status %d). Reload the page to start again." % status
+
+
+def WebAgainstDesktop(t):
+    desktop = DesktopSession(t)
+    server = StaticServer(t.webDir)
+    try:
+        WebSession(t, server, *desktop)
+    finally:
+        server.close()
+
+
+def Main():
+    parser = argparse.ArgumentParser()
+    for option in ("--web", "--editor", "--source", "--tools", "--out"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(stop, lambda number, frame: sys.exit(128 + number))
+    paths = [os.path.abspath(p) for p in (args.out, args.editor, args.source, args.tools)]
+    t = Scenario("web_against_desktop", *paths)
+    t.webDir = os.path.abspath(args.web)
+    t.browsers = []
+    try:
+        WebAgainstDesktop(t)
+    except Failure as failure:
+        print("FAILED web_against_desktop: %s" % failure)
+        print("Screenshots, profiles and logs: %s" % t.folder)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        print("Screenshots, profiles and logs: %s" % t.folder)
+        return 1
+    finally:
+        for browser in t.browsers:
+            browser.close()
+        t.close()
+    print("passed web_against_desktop (%s)" % t.folder)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())
