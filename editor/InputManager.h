@@ -4,12 +4,14 @@
 // and save keys) to the editing actions. The window's title follows the map.
 #pragma once
 
+// The browser's SDL names the key type SDL_keysym through a macro, so it
+// cannot be declared here by that name.
+#include <SDL.h>
+
 #include <deque>
 #include <string>
 
 #include "engine/Manager.h"
-
-struct SDL_keysym;
 
 class InputManager : public Manager {
 public:

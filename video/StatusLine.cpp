@@ -26,7 +26,7 @@ const std::string& CurrentStatus() {
 
 int StatusMsLeft() {
     if (CurrentStatus().empty()) return -1;
-    return static_cast<int>(ShowForMs - (SDL_GetTicks() - shownAt));
+    return static_cast<int>(ShowForMs - (SDL_GetTicks() - statusMessage.shownAt));
 }
 
 void DrawStatusLine() {

@@ -55,13 +55,12 @@ function TorqAddSampleMaps() {
     FS.writeFile(path, FS.readFile('/sample-maps/' + name));
     added = true;
   });
-  if (!added) {
-    removeRunDependency('torq-maps');
-    return;
-  }
+  // The editor may start at once: the copies are in the maps folder, and
+  // IndexedDB takes them meanwhile.
+  removeRunDependency('torq-maps');
+  if (!added) return;
   FS.syncfs(false, function(error) {
     if (error) TorqLog('Could not keep the sample maps in this browser: ' + error);
-    removeRunDependency('torq-maps');
   });
 }
 
