@@ -168,7 +168,7 @@ class Page:
     # What the page shows
 
     def stderr(self):
-        return self.browser.evaluate("document.getElementById('log').textContent") or ""
+        return self._text("log")
 
     def newMessages(self, seen, what, timeout=5.0):
         deadline = time.time() + timeout
@@ -184,7 +184,12 @@ class Page:
         return self.browser.evaluate("document.title")
 
     def state(self):
-        return self.browser.evaluate("document.getElementById('state').textContent")
+        return self._text("state")
+
+    def _text(self, ident):
+        """The text of an element, empty while the page is still loading."""
+        return self.browser.evaluate(
+            "(document.getElementById(%r) || {}).textContent || ''" % ident)
 
     def readFile(self, path):
         encoded = self.browser.evaluate(

@@ -178,6 +178,16 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
                 "the page's message for a good file")
     WaitFor(lambda: page.title() == "Torq map editor - good", "the title of the opened map")
 
+    # A save that the browser's storage does not take is a failed save.
+    d = Designer(page)
+    d.paintCell(3, 3)
+    page.browser.evaluate("window.keptSyncfs = FS.syncfs;"
+                          " FS.syncfs = (populate, done) => done(new Error('quota exceeded'));")
+    ExpectEqual(d.save(), ["Could not save maps/good: the browser's storage did not keep it: "
+                           "quota exceeded"], "a save the storage refused")
+    ExpectEqual(page.title(), "Torq map editor - good *", "the title after a refused save")
+    page.browser.evaluate("FS.syncfs = window.keptSyncfs")
+
     page.key("Escape")
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
 

@@ -1,0 +1,268 @@
+"""Measures the browser editor beside the desktop editor and two floor pages of
+our own, in one run and interleaved: bench/floors/web/bare.html (the whole
+canvas once, then a timer loop putting one 72 x 72 image on the canvas for
+each input) and bench/floors/web/blank.html (an empty page).
+
+- download: the bytes a first visit fetches, raw and gzipped (level 9);
+  for the desktop editor the program and the files it reads at start;
+- first frame: from the navigation's start to the end of the first image put
+  on the canvas (the blank page: to the end of its load event); for the
+  desktop editor from exec until the frame shows in Xvfb's framebuffer;
+- painting frame: the page's main-thread time (DevTools' TaskDuration) for
+  each move of a brush-8 drag over the map, moves 60 ms apart so that each
+  finds the page at rest; for the desktop editor its CPU time per move;
+- at rest: the CPU of all of Chromium's processes over 10 s, as % of a core,
+  the page at rest (its status line expired, the pointer off the map); for
+  the desktop editor its own CPU.
+
+Each round starts a fresh Chromium and a fresh desktop editor. Run through
+scripts/measure-web, which builds what is measured."""
+
+import argparse
+import gzip
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.path.insert(0, HERE)
+
+from browser import Chromium, StaticServer  # noqa: E402
+import measure  # noqa: E402
+
+MOVES = 40
+MOVE_GAP = 0.06
+REST_SECONDS = 10.0
+STATUS_SECONDS = 3.5
+WARM_UP_SECONDS = 4.0
+BRUSH8 = (672, 316)  # the fourth brush button
+OFF_MAP = (700, 590)
+
+# Records when the first image lands on the canvas, before the page's own script runs.
+FIRST_FRAME_PROBE = """
+(() => {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function() {
+    const result = put.apply(this, arguments);
+    if (window.firstFrameMs === undefined) window.firstFrameMs = performance.now();
+    return result;
+  };
+})();
+"""
+
+
+def Download(paths):
+    raw = zipped = 0
+    for path in paths:
+        with open(path, "rb") as f:
+            data = f.read()
+        raw += len(data)
+        zipped += len(gzip.compress(data, 9))
+    return raw / 1024, zipped / 1024
+
+
+def Files(folder):
+    return [os.path.join(root, name) for root, _, names in os.walk(folder) for name in names]
+
+
+def ChromiumCpu(browser):
+    """On-CPU nanoseconds of every process of the browser's process group."""
+    group = os.getpgid(browser.process.pid)
+    total = 0
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            if os.getpgid(int(name)) == group:
+                total += measure.Cpu(int(name))
+        except (ProcessLookupError, FileNotFoundError, PermissionError):
+            pass  # a process that ended meanwhile
+    return total
+
+
+def RestCpu(cpu):
+    c0, t0 = cpu(), time.monotonic_ns()
+    time.sleep(REST_SECONDS)
+    return 100 * (cpu() - c0) / (time.monotonic_ns() - t0)
+
+
+def Navigate(browser, url, ready):
+    browser.send("Page.navigate", url=url)
+    deadline = time.time() + 30
+    while not browser.evaluate(ready):
+        if time.time() > deadline:
+            raise SystemExit("%s did not get ready" % url)
+        time.sleep(0.02)
+
+
+def CanvasOrigin(browser):
+    return browser.evaluate("(() => { const r = document.getElementById('canvas')"
+                            ".getBoundingClientRect(); return [r.left, r.top]; })()")
+
+
+def Mouse(browser, origin, kind, x, y, buttons=0, button="none"):
+    browser.send("Input.dispatchMouseEvent", type=kind, x=origin[0] + x, y=origin[1] + y,
+                 button=button, buttons=buttons, clickCount=1 if button != "none" else 0)
+
+
+def TaskSeconds(browser):
+    metrics = browser.send("Performance.getMetrics")["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+
+def PaintingMs(browser, origin, drag):
+    """Main-thread milliseconds per move of a drag over the map."""
+    if drag:
+        Mouse(browser, origin, "mouseMoved", 20, 20)
+        Mouse(browser, origin, "mousePressed", 20, 20, 1, "left")
+        time.sleep(MOVE_GAP)
+    before = TaskSeconds(browser)
+    for i in range(MOVES):
+        Mouse(browser, origin, "mouseMoved", 24 + 12 * i, 30 + 11 * i, 1 if drag else 0)
+        time.sleep(MOVE_GAP)
+    spent = TaskSeconds(browser) - before
+    if drag:
+        Mouse(browser, origin, "mouseReleased", 24 + 12 * (MOVES - 1), 30 + 11 * (MOVES - 1),
+              0, "left")
+    return 1000 * spent / MOVES
+
+
+def BrowserRound(folder, server, label):
+    profile = tempfile.mkdtemp(dir=folder)
+    browser = Chromium(folder, label, profile)
+    try:
+        browser.send("Page.enable")
+        browser.send("Performance.enable")
+        browser.send("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME_PROBE)
+        result = {}
+
+        # A browser just started is busy with itself for a few seconds.
+        Navigate(browser, server.url("blank.html"), "document.readyState == 'complete'")
+        time.sleep(WARM_UP_SECONDS)
+        Navigate(browser, server.url("blank.html?again"), "document.readyState == 'complete'")
+        result["blank first"] = browser.evaluate(
+            "performance.getEntriesByType('navigation')[0].loadEventEnd")
+        result["blank rest"] = RestCpu(lambda: ChromiumCpu(browser))
+
+        Navigate(browser, server.url("bare.html"), "window.firstFrameMs !== undefined")
+        result["bare first"] = browser.evaluate("window.firstFrameMs")
+        origin = CanvasOrigin(browser)
+        result["bare paint"] = PaintingMs(browser, origin, False)
+        result["bare rest"] = RestCpu(lambda: ChromiumCpu(browser))
+
+        Navigate(browser, server.url("torq-editor.html"),
+                 "window.firstFrameMs !== undefined && document.title.startsWith('Torq')")
+        result["page first"] = browser.evaluate("window.firstFrameMs")
+        origin = CanvasOrigin(browser)
+        Mouse(browser, origin, "mouseMoved", *BRUSH8)
+        Mouse(browser, origin, "mousePressed", *BRUSH8, 1, "left")
+        Mouse(browser, origin, "mouseReleased", *BRUSH8, 0, "left")
+        time.sleep(0.2)
+        result["page paint"] = PaintingMs(browser, origin, True)
+        Mouse(browser, origin, "mouseMoved", *OFF_MAP)
+        time.sleep(STATUS_SECONDS)
+        result["page rest"] = RestCpu(lambda: ChromiumCpu(browser))
+        return result
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def DesktopRound(editor, run, work):
+    server = measure.Server(work)
+    process, execAt = measure.Start([editor, "village"], run, server.display)
+    try:
+        result = {"desktop first": measure.FirstFrame("torq-editor", server, process, execAt)}
+        server.xdotool("mousemove", *BRUSH8, "click", 1)
+        server.xdotool("mousemove", 20, 20, "mousedown", 1)
+        time.sleep(MOVE_GAP)
+        c0 = measure.Cpu(process.pid)
+        for i in range(MOVES):
+            server.xdotool("mousemove", 24 + 12 * i, 30 + 11 * i)
+            time.sleep(MOVE_GAP)
+        result["desktop paint"] = (measure.Cpu(process.pid) - c0) / 1e6 / MOVES
+        server.xdotool("mouseup", 1, "mousemove", *OFF_MAP)
+        time.sleep(STATUS_SECONDS)
+        result["desktop rest"] = RestCpu(lambda: measure.Cpu(process.pid))
+        return result
+    finally:
+        measure.Stop(process, server)
+
+
+def Spread(values, digits):
+    return "%.*f (%.*f-%.*f)" % (digits, statistics.median(values), digits, min(values),
+                                 digits, max(values))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--web", required=True, help="the browser build's folder")
+    parser.add_argument("--editor", required=True, help="the desktop torq-editor")
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--rounds", type=int, default=5)
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="torq-measure-web-")
+    site = os.path.join(work, "site")
+    shutil.copytree(os.path.abspath(args.web), site,
+                    ignore=shutil.ignore_patterns("CMake*", "*.cmake", "Makefile", "e2e"))
+    for floor in ("bare.html", "blank.html"):
+        shutil.copy(os.path.join(HERE, "floors", "web", floor), site)
+    run = os.path.join(work, "run")
+    os.makedirs(os.path.join(run, "maps"))
+    shutil.copy(os.path.join(args.source, "engine.cfg"), run)
+    shutil.copytree(os.path.join(args.source, "images"), os.path.join(run, "images"))
+    shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
+    server = StaticServer(site)
+    try:
+        rounds = []
+        for r in range(args.rounds):
+            desktop = DesktopRound(os.path.abspath(args.editor), run, work)
+            rounds.append(dict(BrowserRound(work, server, "chromium%d" % r), **desktop))
+            print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
+    finally:
+        server.close()
+
+    page = [os.path.join(site, "torq-editor" + e) for e in (".html", ".js", ".wasm", ".data")]
+    desktop = [os.path.abspath(args.editor), os.path.join(run, "engine.cfg"),
+               os.path.join(run, "maps", "village")] + Files(os.path.join(run, "images"))
+    sizes = {"page": Download(page), "bare": Download([os.path.join(site, "bare.html")]),
+             "desktop": Download(desktop)}
+    print("\ndownload (KiB): page %.0f raw, %.0f gzipped; bare page %.1f, %.1f; "
+          "desktop editor and its files %.0f, %.0f" % (sizes["page"] + sizes["bare"] +
+                                                       sizes["desktop"]))
+    print("page files: %s" % ", ".join("%s %.0f/%.0f" % ((os.path.basename(p),) + Download([p]))
+                                       for p in page))
+
+    def column(key):
+        return [r[key] for r in rounds]
+
+    def ratio(a, b):
+        return Spread([x / y for x, y in zip(column(a), column(b))], 2)
+
+    print("\nMedians of %d rounds, lowest-highest in brackets; ratios within each round."
+          % args.rounds)
+    print("first frame (ms): page %s, blank page %s, bare page %s, desktop %s; "
+          "page / blank %s (target 6)" % (Spread(column("page first"), 0),
+                                          Spread(column("blank first"), 0),
+                                          Spread(column("bare first"), 0),
+                                          Spread(column("desktop first"), 1),
+                                          ratio("page first", "blank first")))
+    print("painting frame, brush 8 (ms): page %s, bare page %s, desktop %s; page / bare %s "
+          "(target 3)" % (Spread(column("page paint"), 2), Spread(column("bare paint"), 2),
+                          Spread(column("desktop paint"), 2), ratio("page paint", "bare paint")))
+    print("at rest over %d s (%% of a core): page %s, blank page %s, bare page %s, desktop %s; "
+          "page / blank %s (target 1.2)" % (REST_SECONDS, Spread(column("page rest"), 2),
+                                            Spread(column("blank rest"), 2),
+                                            Spread(column("bare rest"), 2),
+                                            Spread(column("desktop rest"), 2),
+                                            ratio("page rest", "blank rest")))
+    shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
