@@ -25,7 +25,8 @@ Surface Patterned(int w, int h, std::uint32_t seed) {
         for (int x = 0; x < w; ++x) {
             const std::uint32_t n = static_cast<std::uint32_t>(y * w + x);
             std::uint32_t* p = reinterpret_cast<std::uint32_t*>(
-                                   static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + x;
+                                   static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) +
+                               x;
             *p = n % 7 == 3 ? Key : (seed + n * 2654435761u) & 0xFFFFFF;
         }
     return s;
@@ -63,13 +64,12 @@ const PixelRect* Or(const PixelRect& r, bool given) { return given ? &r : nullpt
 
 // Source rectangles: whole, inside, off the top-left, past the bottom-right,
 // wholly outside, empty.
-const PixelRect Sources[] = {{0, 0, 16, 12},   {2, 3, 5, 4},   {-3, -2, 8, 7},
-                             {10, 8, 40, 40},  {-20, 0, 8, 8}, {50, 1, 4, 4},
-                             {3, 3, 0, 5}};
+const PixelRect Sources[] = {{0, 0, 16, 12}, {2, 3, 5, 4},  {-3, -2, 8, 7}, {10, 8, 40, 40},
+                             {-20, 0, 8, 8}, {50, 1, 4, 4}, {3, 3, 0, 5}};
 // Destinations: sizes are ignored, so zero-size ones (every tile and glyph)
 // draw as much as any.
-const PixelRect Destinations[] = {{1, 1, 0, 0},   {5, 6, 2, 2},    {-4, -3, 0, 0},
-                                  {25, 27, 0, 0}, {40, 40, 9, 9},  {-30, 2, 0, 0}};
+const PixelRect Destinations[] = {{1, 1, 0, 0},   {5, 6, 2, 2},   {-4, -3, 0, 0},
+                                  {25, 27, 0, 0}, {40, 40, 9, 9}, {-30, 2, 0, 0}};
 const PixelRect Clips[] = {{0, 0, 32, 32}, {3, 4, 10, 12}, {20, 20, 30, 30}, {5, 5, 0, 0}};
 }  // namespace
 
@@ -82,9 +82,9 @@ TEST(BlitterTest, BlitsAsSdlDoesWithEveryClipAndKey) {
                         SCOPED_TRACE(testing::Message()
                                      << "keyed " << keyed << " clip " << clip.x << "," << clip.y
                                      << " " << clip.w << "x" << clip.h << " source "
-                                     << (whole ? "whole" : "") << source.x << "," << source.y
-                                     << " " << source.w << "x" << source.h << " at "
-                                     << destination.x << "," << destination.y);
+                                     << (whole ? "whole" : "") << source.x << "," << source.y << " "
+                                     << source.w << "x" << source.h << " at " << destination.x
+                                     << "," << destination.y);
                         Surface from = Patterned(16, 12, 0x123456);
                         Surface sdlTo = Patterned(32, 32, 0xABCDEF);
                         Surface ourTo = Patterned(32, 32, 0xABCDEF);
@@ -109,14 +109,14 @@ TEST(BlitterTest, BlitsAsSdlDoesWithEveryClipAndKey) {
 }
 
 TEST(BlitterTest, FillsAsSdlDoes) {
-    const PixelRect rects[] = {{2, 3, 5, 4}, {-3, -2, 8, 7}, {28, 29, 10, 10},
-                               {40, 1, 3, 3}, {4, 4, 0, 3}};
+    const PixelRect rects[] = {
+        {2, 3, 5, 4}, {-3, -2, 8, 7}, {28, 29, 10, 10}, {40, 1, 3, 3}, {4, 4, 0, 3}};
     for (const PixelRect& clip : Clips)
         for (bool whole : {true, false})
             for (const PixelRect& rect : rects) {
                 SCOPED_TRACE(testing::Message() << "clip " << clip.x << "," << clip.w << " rect "
-                                                << (whole ? "none " : "") << rect.x << ","
-                                                << rect.y << " " << rect.w << "x" << rect.h);
+                                                << (whole ? "none " : "") << rect.x << "," << rect.y
+                                                << " " << rect.w << "x" << rect.h);
                 Surface sdlTo = Patterned(32, 32, 1);
                 Surface ourTo = Patterned(32, 32, 1);
                 SDL_Rect sdlClip = ToSdl(clip);
@@ -133,8 +133,8 @@ TEST(BlitterTest, FillsAsSdlDoes) {
 }
 
 TEST(BlitterTest, SetsClipRectanglesAsSdlDoes) {
-    const PixelRect rects[] = {{2, 3, 5, 4}, {-3, -2, 8, 7}, {28, 29, 10, 10}, {40, 1, 3, 3},
-                               {4, 4, 0, 3}};
+    const PixelRect rects[] = {
+        {2, 3, 5, 4}, {-3, -2, 8, 7}, {28, 29, 10, 10}, {40, 1, 3, 3}, {4, 4, 0, 3}};
     for (bool none : {true, false})
         for (const PixelRect& rect : rects) {
             Surface s = Patterned(32, 32, 1);

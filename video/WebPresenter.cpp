@@ -27,9 +27,9 @@ void Present(const SDL_Rect& r) {
     staging.resize(static_cast<std::size_t>(r.w) * r.h);
     Uint32* to = staging.data();
     for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto* from =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch) +
-            r.x;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(screen->pixels) +
+                                                           y * screen->pitch) +
+                           r.x;
         for (int x = 0; x < r.w; ++x) {
             const Uint32 p = from[x];
             *to++ = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);

@@ -108,9 +108,10 @@ SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
     const std::uint32_t depth = ReadLE(&bytes[28], 2);
     const std::uint32_t compression = ReadLE(&bytes[30], 4);
     if (compression != 0 || (depth != 24 && depth != 32)) {
-        SDL_SetError("a browser page reads only uncompressed BMP images of 24 or 32 bits per "
-                     "pixel; this one has %u bits per pixel, compression %u",
-                     depth, compression);
+        SDL_SetError(
+            "a browser page reads only uncompressed BMP images of 24 or 32 bits per "
+            "pixel; this one has %u bits per pixel, compression %u",
+            depth, compression);
         return nullptr;
     }
     const int rows = height < 0 ? -height : height;
@@ -196,16 +197,16 @@ SDL_Surface* SDL_ConvertSurface(SDL_Surface* source, SDL_PixelFormat* format, Ui
                                              format->Gmask, format->Bmask, format->Amask);
     if (!made) return nullptr;
     const SDL_PixelFormat& from = *source->format;
+    const bool same = SameFormat(from, *format);
     for (int y = 0; y < source->h; ++y) {
-        const auto* in =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(source->pixels) + y * source->pitch);
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(source->pixels) +
+                                                         y * source->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(made->pixels) + y * made->pitch);
         for (int x = 0; x < source->w; ++x) {
-            out[x] = SameFormat(from, *format)
-                         ? in[x]
-                         : SDL_MapRGB(format, Channel(in[x], from.Rmask, from.Rshift, from.Rloss),
-                                      Channel(in[x], from.Gmask, from.Gshift, from.Gloss),
-                                      Channel(in[x], from.Bmask, from.Bshift, from.Bloss));
+            out[x] = same ? in[x]
+                          : SDL_MapRGB(format, Channel(in[x], from.Rmask, from.Rshift, from.Rloss),
+                                       Channel(in[x], from.Gmask, from.Gshift, from.Gloss),
+                                       Channel(in[x], from.Bmask, from.Bshift, from.Bloss));
         }
     }
     return made;
