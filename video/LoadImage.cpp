@@ -233,7 +233,8 @@ Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
                          SDL_Surface*& image) {
     image = nullptr;
     std::string reason;
-    SDL_Surface* loaded = CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
+    SDL_Surface* loaded =
+        CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
     if (!loaded) return Refusal(reason, "", nativePath);
     if (SameFormat(*loaded->format, *format)) {
         image = loaded;
