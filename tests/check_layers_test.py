@@ -8,7 +8,7 @@ import tempfile
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "check-layers")
 FOLDERS = ["platform", "config", "engine", "video", "map", "editor", "frame", "app", "tiled",
-           "torq-map", "tools", "fuzz", "bench", "tests"]
+           "torq-map", "web", "tools", "fuzz", "bench", "tests"]
 
 # (what, files to write over the clean tree, folders to remove, the lines expected)
 CASES = [
@@ -47,8 +47,10 @@ CASES = [
      ["a circle of includes: frame/F.h -> frame/F.h"]),
     ("a missing folder", {}, ["bench"],
      ["the folder bench/ is missing, though this script names it"]),
-    ("a folder in no layer", {"web/W.cpp": "int w;\n"}, [],
-     ["the folder web/ holds sources but is in no layer; name it here"]),
+    ("a folder in no layer", {"extra/W.cpp": "int w;\n"}, [],
+     ["the folder extra/ holds sources but is in no layer; name it here"]),
+    ("the page's glue reaching into the editor",
+     {"web/W.cpp": '#include "editor/E.h"\n', "editor/E.h": ""}, [], []),
 ]
 
 
