@@ -16,10 +16,15 @@ namespace {
 const Uint32 FrameSleepMs = 17;
 
 // Every key of engine.cfg that some part of the editor reads.
-const std::vector<KnownKey> EngineKeys = {
-    {"h_res", true},  {"v_res", true},      {"bpp", true},  {"full_screen", true},
-    {"use_opengl", true}, {"extras", true}, {"autosave_seconds", true},
-    {"mapname", false}, {"maps_dir", false}};
+const std::vector<KnownKey> EngineKeys = {{"h_res", true},
+                                          {"v_res", true},
+                                          {"bpp", true},
+                                          {"full_screen", true},
+                                          {"use_opengl", true},
+                                          {"extras", true},
+                                          {"autosave_seconds", true},
+                                          {"mapname", false},
+                                          {"maps_dir", false}};
 }  // namespace
 
 EditorApplication::~EditorApplication() { EditorApplication::shutdown(); }

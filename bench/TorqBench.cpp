@@ -170,6 +170,27 @@ void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
     }
 }
 
+// With extras, the pointer moving cell by cell over the map without a button:
+// every frame the brush outline and the readout move, and only they are
+// repainted and presented.
+void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
+    setUp();
+    extras = true;
+    brushSize = 4;
+    ForgetScreen();
+    videoManager->update();
+    int cell = 0;
+    for (auto _ : state) {
+        inputManager->mouseX = MapOrigin + CellPixels * (cell % MapSize);
+        inputManager->mouseY = MapOrigin + CellPixels * (cell / MapSize % MapSize);
+        inputManager->handledEvent = true;
+        videoManager->update();
+        ++cell;
+    }
+    extras = false;
+    brushSize = 1;
+}
+
 // A frame at rest: nothing came in, so nothing is looked at.
 void BM_FrameAtRest(benchmark::State& state) {
     FreshMap();
@@ -312,6 +333,8 @@ void RegisterAll() {
         }
         benchmark::RegisterBenchmark(("BM_WholeFrame/" + m).c_str(), BM_WholeFrame, map.setUp);
         benchmark::RegisterBenchmark(("BM_FrameWhilePainting/" + m).c_str(), BM_FrameWhilePainting,
+                                     map.setUp);
+        benchmark::RegisterBenchmark(("BM_FrameMovingOutline/" + m).c_str(), BM_FrameMovingOutline,
                                      map.setUp);
     }
     benchmark::RegisterBenchmark("BM_FrameAtRest", BM_FrameAtRest);

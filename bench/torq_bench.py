@@ -24,7 +24,8 @@ RUNS = [
 ]
 # Each benchmark's floor, by the start of its name.
 FLOORS = [("BM_WholeFrame", "BM_FloorRepaint"), ("BM_ComposeFrame", "BM_FloorRepaint"),
-          ("BM_FrameWhilePainting", "BM_FloorDragFrame"), ("BM_UndoFullMapLoad", "BM_PlainMapCopy")]
+          ("BM_FrameWhilePainting", "BM_FloorDragFrame"), ("BM_FrameMovingOutline", "BM_FloorDragFrame"),
+          ("BM_UndoFullMapLoad", "BM_PlainMapCopy")]
 MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -82,7 +83,8 @@ def main():
         Report(Table(rounds[name]), ROUNDS, heads=("benchmark", "time (us)", "floor (us)",
                                                    "/ floor"))
     print("\nfloors: BM_FloorRepaint for BM_WholeFrame and BM_ComposeFrame, BM_FloorDragFrame "
-          "for BM_FrameWhilePainting, BM_PlainMapCopy for BM_UndoFullMapLoad")
+          "for BM_FrameWhilePainting and BM_FrameMovingOutline, BM_PlainMapCopy for "
+          "BM_UndoFullMapLoad")
     history = HistoryLine(rounds[RUNS[0][0]])
     if history:
         print(history)

@@ -33,15 +33,15 @@ std::string Misread(const std::string& line, std::size_t p, const std::string& k
     const std::string meantKey = Trimmed(line.substr(0, p));
     const std::string meantValue = Trimmed(line.substr(p + 1));
     const std::string valueRead = line.substr(std::min(p + 2, line.size()));
-    const std::string read = key != meantKey ? "the key " + Quoted(key)
-                                             : "the value " + Quoted(valueRead);
+    const std::string read =
+        key != meantKey ? "the key " + Quoted(key) : "the value " + Quoted(valueRead);
     return Quoted(line) + " is read as " + read + "; write " +
            Quoted(meantKey + " = " + meantValue);
 }
 
 // An empty value reads as 0 and as empty text alike, as written.
-std::string Misclassified(const std::string& line, const std::string& key,
-                          const ConfigValue& value, const KnownKey& known) {
+std::string Misclassified(const std::string& line, const std::string& key, const ConfigValue& value,
+                          const KnownKey& known) {
     if (known.number && value.kind != 1)
         return Quoted(line) + " is not a number, so " + key + " reads as 0";
     const bool emptyValue = line.size() == line.find('=') + 2;

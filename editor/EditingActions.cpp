@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/DesignerTools.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
@@ -21,8 +22,9 @@ int brushSize = 1;
 bool extras = false;
 
 namespace {
-const int LeftButton = 1;   // SDL_BUTTON_LEFT
-const int RightButton = 3;  // SDL_BUTTON_RIGHT
+const int LeftButton = 1;    // SDL_BUTTON_LEFT
+const int MiddleButton = 2;  // SDL_BUTTON_MIDDLE
+const int RightButton = 3;   // SDL_BUTTON_RIGHT
 const int LastTerrainTile = 15;
 const int HighestPaletteTile = InitialTile;
 
@@ -44,18 +46,22 @@ void Place(char kind, std::vector<MapObject>& objects, int type) {
 }
 
 void RemoveLast(char kind, std::vector<MapObject>& objects) {
-    if (objects.empty()) return;
-    if (extras) history.noteRemoved(kind, objects.back());
+    if (objects.empty()) {
+        if (extras) ShowStatus(std::string("Nothing to remove of kind ") + kind);
+        return;
+    }
+    if (extras) history.noteRemoved(kind, objects.size() - 1);
     objects.pop_back();
 }
 
-void EndLeftDrag() {
+// fill: a rectangle being dragged is filled; false drops it.
+void EndLeftDrag(bool fill) {
     inputManager->leftButtonHeld = 0;
-    if (extras) history.endStroke();
+    if (extras) toolRelease(fill);
 }
 
 void LeftRelease(int x, int y) {
-    EndLeftDrag();
+    EndLeftDrag(true);
     if (TilePalette.contains(x, y)) {
         int tile = SwatchIndex(x, y, PaletteY);
         mapManager->selectedTile = tile > HighestPaletteTile ? HighestPaletteTile : tile;
@@ -87,8 +93,11 @@ void RightRelease() {
 }  // namespace
 
 void paintAtCursor() {
-    const int cx0 = (inputManager->mouseX - MapOrigin) / CellPixels;
-    const int cy0 = (inputManager->mouseY - MapOrigin) / CellPixels;
+    PaintBrushAt((inputManager->mouseX - MapOrigin) / CellPixels,
+                 (inputManager->mouseY - MapOrigin) / CellPixels);
+}
+
+void PaintBrushAt(int cx0, int cy0) {
     for (int cx = cx0; cx < cx0 + brushSize; ++cx) {
         for (int cy = cy0; cy < cy0 + brushSize; ++cy) {
             if (0 <= cx && cx < MapSize && 0 <= cy && cy < MapSize) {
@@ -100,6 +109,7 @@ void paintAtCursor() {
 }
 
 void pressAction() {
+    if (extras && toolPress(inputManager->shiftHeld, inputManager->ctrlHeld)) return;
     if (!PointerOverMap()) return;
     if (editMode == PaintTiles) paintAtCursor();
     if (editMode == PlaceObjectA) Place('A', objectListA, selectedObjectA);
@@ -107,7 +117,10 @@ void pressAction() {
 }
 
 void dragAction() {
-    if (inputManager->leftButtonHeld == 1 && editMode == PaintTiles && PointerOverMap()) {
+    if (inputManager->leftButtonHeld != 1 || editMode != PaintTiles) return;
+    if (extras) {
+        toolDrag();
+    } else if (PointerOverMap()) {
         paintAtCursor();
     }
 }
@@ -122,7 +135,7 @@ void releaseAction(int button) {
     if (extras && !input.pointerInWindow) {
         // Released outside the window: SDL gives the last position clamped to
         // the window's edge, where no region or widget was meant.
-        if (button == LeftButton) EndLeftDrag();
+        if (button == LeftButton) EndLeftDrag(false);
         if (button == RightButton) input.rightButtonHeld = 0;
         return;
     }
@@ -132,17 +145,18 @@ void releaseAction(int button) {
         DispatchPressAndRelease(pressX, pressY, x, y);
     }
     if (button == LeftButton) LeftRelease(x, y);
+    if (button == MiddleButton && extras) pickAction();
     if (button == RightButton) RightRelease();
 }
 
 void undoAction() {
     std::string what;
-    if (history.undo(what)) ShowStatus("Undone: " + what);
+    ShowStatus(history.undo(what) ? "Undone: " + what : "Nothing to undo");
 }
 
 void redoAction() {
     std::string what;
-    if (history.redo(what)) ShowStatus("Redone: " + what);
+    ShowStatus(history.redo(what) ? "Redone: " + what : "Nothing to redo");
 }
 
 void loadAction() {

@@ -9,14 +9,16 @@ extern int editMode;
 extern int selectedObjectA;
 extern int selectedObjectB;
 extern int brushSize;
-// engine.cfg's extras: on, the palette shows selection marks and the keys
-// undo, redo and save; off, every key but Escape does nothing. Read at the
-// input manager's init.
+// engine.cfg's extras: on, the palette shows selection marks, the keys undo,
+// redo and save act, and the designer tools (DesignerTools.h) are there;
+// off, every key but Escape does nothing. Read at the input manager's init.
 extern bool extras;
 
 // Paints the brush square whose top-left cell is under the pointer, clipped
 // at the map's edge.
 void paintAtCursor();
+// The same with the square's top-left at cell (cx, cy).
+void PaintBrushAt(int cx, int cy);
 // Left button pressed (leftButtonHeld is already set).
 void pressAction();
 // Pointer moved (the new position is already stored).
@@ -27,8 +29,7 @@ void dragAction();
 void releaseAction(int button);
 
 // Ctrl+Z and Ctrl+Y (or Ctrl+Shift+Z), which extras adds: each says on the
-// status line what it took back or did again; with nothing to undo or redo,
-// nothing happens.
+// status line what it took back or did again, or that there was nothing.
 void undoAction();
 void redoAction();
 // The Save button, and Ctrl+S with extras.

@@ -27,8 +27,12 @@ void History::notePaint(int x, int y) {
     stroke.push_back({cell, mapManager->grid[x][y].tile, 0});
 }
 
-void History::endStroke() {
-    Step step(Kind::Paint);
+void History::endStroke() { endCells(Kind::Paint); }
+
+void History::endFill() { endCells(Kind::Fill); }
+
+void History::endCells(Kind kind) {
+    Step step(kind);
     for (CellChange change : stroke) {
         inStroke[change.cell] = false;
         change.after = CellAt(change.cell).tile;
@@ -42,13 +46,15 @@ void History::notePlaced(char kind, const MapObject& object) {
     Step step(Kind::Place);
     step.objectKind = kind;
     step.object = object;
+    step.index = ListOf(kind).size() - 1;
     push(std::move(step));
 }
 
-void History::noteRemoved(char kind, const MapObject& object) {
+void History::noteRemoved(char kind, std::size_t index) {
     Step step(Kind::Remove);
     step.objectKind = kind;
-    step.object = object;
+    step.object = ListOf(kind)[index];
+    step.index = index;
     push(std::move(step));
 }
 
@@ -126,15 +132,17 @@ void History::Apply(const Step& step, bool forward) {
         CellAt(change.cell).tile = forward ? change.after : change.before;
     std::vector<MapObject>& list = ListOf(step.objectKind);
     switch (step.kind) {
-        case Kind::Paint: break;
+        case Kind::Paint:
+        case Kind::Fill: break;
         case Kind::Place:
         case Kind::Remove:
-            // Every later step is undone, so the object is last in its list when taken.
+            // Every later step is undone, so the list is as it was around this step.
             if ((step.kind == Kind::Place) == forward) {
-                list.push_back(step.object);
+                assert(step.index <= list.size());
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(step.index), step.object);
             } else {
-                assert(!list.empty() && list.back() == step.object);
-                list.pop_back();
+                assert(step.index < list.size() && list[step.index] == step.object);
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(step.index));
             }
             break;
         case Kind::Load:
@@ -151,6 +159,7 @@ std::string History::Describe(const Step& step) {
                                std::to_string(o.y);
     switch (step.kind) {
         case Kind::Paint: return "paint " + Plural(step.cells.size(), "cell");
+        case Kind::Fill: return "fill " + Plural(step.cells.size(), "cell");
         case Kind::Place: return "place " + object;
         case Kind::Remove: return "remove " + object;
         case Kind::Load: return "load " + step.name;

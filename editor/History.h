@@ -1,5 +1,5 @@
 // The undo history: the editing steps that changed the map - a paint stroke
-// from press to release, an object placed, an object removed, a load - each
+// from press to release, a fill, an object placed, an object removed, a load - each
 // holding only what it changed, so that it can be taken back and done again.
 // Choices and saves are no steps.
 #pragma once
@@ -25,9 +25,12 @@ public:
     // The stroke ends (left release, or an undo or redo that comes first):
     // the cells it changed become one step, none if it changed nothing.
     void endStroke();
-    // An object of kind 'A' or 'B' was appended to, or taken from the end of, its list.
+    // The same for cells written by a fill, which the step then names.
+    void endFill();
+    // An object of kind 'A' or 'B' was appended to its list; the object at
+    // index of its list is about to be taken from it.
     void notePlaced(char kind, const MapObject& object);
-    void noteRemoved(char kind, const MapObject& object);
+    void noteRemoved(char kind, std::size_t index);
     // The map named name was loaded over `before`, what the map held until then.
     void noteLoad(const MapContents& before, const std::string& name);
 
@@ -45,17 +48,19 @@ private:
         std::uint16_t cell;  // x * MapSize + y
         std::int32_t before, after;
     };
-    enum class Kind { Paint, Place, Remove, Load };
+    enum class Kind { Paint, Fill, Place, Remove, Load };
     struct Step {
         explicit Step(Kind kind) : kind(kind) {}
         Kind kind;
-        std::vector<CellChange> cells;               // Paint, Load
-        char objectKind = 'A';                       // Place, Remove
-        MapObject object = {};                       // Place, Remove
+        std::vector<CellChange> cells;  // Paint, Fill, Load
+        char objectKind = 'A';          // Place, Remove
+        MapObject object = {};          // Place, Remove
+        std::size_t index = 0;          // Place, Remove: the object's place in its list
         std::vector<MapObject> before[2], after[2];  // Load: kinds A and B
         std::string name;                            // Load
     };
 
+    void endCells(Kind kind);
     void push(Step step);
     static std::size_t BytesOf(const Step& step);
     static void Apply(const Step& step, bool forward);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
@@ -12,6 +13,13 @@
 std::deque<std::string> keyNameQueue;
 
 namespace {
+// Shift and Ctrl as the key events so far leave them, in the queue's order:
+// SDL's own state is that after the last event it fetched, which may be a
+// release that came after a press still to be handled.
+int modifiers = KMOD_NONE;
+// The button whose press hid the key help: its release does nothing else.
+int swallowedButton = 0;
+
 const char* KeyName(SDLKey key) {
     switch (key) {
         case SDLK_SPACE: return "SPACE";
@@ -34,23 +42,70 @@ bool FocusLossQueued() {
     return false;
 }
 
-// The keys extras adds act on the press, as in other editors.
-void HandleCtrlKey(const SDL_keysym& key) {
-    if (!extras || !(key.mod & KMOD_CTRL)) return;
-    const bool shift = key.mod & KMOD_SHIFT;
-    if (key.sym == SDLK_z) {
+int ModifierOf(SDLKey key) {
+    switch (key) {
+        case SDLK_LSHIFT: return KMOD_LSHIFT;
+        case SDLK_RSHIFT: return KMOD_RSHIFT;
+        case SDLK_LCTRL: return KMOD_LCTRL;
+        case SDLK_RCTRL: return KMOD_RCTRL;
+        default: return KMOD_NONE;
+    }
+}
+
+void TrackModifiers(const SDL_KeyboardEvent& key) {
+    const int own = ModifierOf(key.keysym.sym);
+    modifiers = key.type == SDL_KEYDOWN ? (key.keysym.mod | own) : (key.keysym.mod & ~own);
+}
+
+void HandleCtrlKey(SDLKey key, bool shift) {
+    if (key == SDLK_z) {
         shift ? redoAction() : undoAction();
-    } else if (key.sym == SDLK_y && !shift) {
+    } else if (key == SDLK_y && !shift) {
         redoAction();
-    } else if (key.sym == SDLK_s && !shift) {
+    } else if (key == SDLK_s && !shift) {
         saveAction();
     }
+}
+
+// "?" is Shift and the slash key on most layouts; SDL names the key, not the character.
+bool IsQuestionMark(const SDL_keysym& key) {
+    return key.sym == SDLK_QUESTION || (key.sym == SDLK_SLASH && (key.mod & KMOD_SHIFT));
+}
+
+// The keys extras adds act on the press, as in other editors.
+void HandleExtrasKey(const SDL_keysym& key) {
+    if (!extras) return;
+    if (key.mod & KMOD_CTRL) {
+        HandleCtrlKey(key.sym, key.mod & KMOD_SHIFT);
+    } else if (key.sym == SDLK_DELETE || key.sym == SDLK_BACKSPACE) {
+        removeObjectAction();
+    } else if (key.sym == SDLK_g) {
+        toggleGridAction();
+    } else if (key.sym == SDLK_F1 || IsQuestionMark(key)) {
+        showKeyHelpAction();
+    }
+}
+
+// While the key help shows, a click only hides it: neither its press nor its release acts.
+bool HelpTakesPress(int button) {
+    if (!extras || !hideKeyHelp()) return false;
+    swallowedButton = button;
+    return true;
+}
+
+bool HelpTakesRelease(int button) {
+    if (swallowedButton == 0 || button != swallowedButton) return false;
+    swallowedButton = 0;
+    return true;
 }
 }  // namespace
 
 void InputManager::handleKeyPress(const SDL_keysym& key) {
+    // While the key help shows, any key only hides it; an Escape that hid it
+    // is no press that ends the editor when released.
+    if (extras && hideKeyHelp()) return;
     if (key.sym == SDLK_ESCAPE) escapePressed = true;
-    HandleCtrlKey(key);
+    HandleExtrasKey(key);
 }
 
 void InputManager::handleKeyRelease(const SDL_keysym& key) {
@@ -67,6 +122,20 @@ void InputManager::handleActive(bool gain, unsigned state) {
     if (state & SDL_APPMOUSEFOCUS) pointerInWindow = gain;
 }
 
+void InputManager::handlePress(int button) {
+    if (HelpTakesPress(button)) return;
+    if (button == SDL_BUTTON_LEFT) {
+        shiftHeld = modifiers & KMOD_SHIFT;
+        ctrlHeld = modifiers & KMOD_CTRL;
+        leftButtonHeld = 1;
+        pressX = mouseX;
+        pressY = mouseY;
+        pressAction();
+    } else if (button == SDL_BUTTON_RIGHT) {
+        rightButtonHeld = 1;
+    }
+}
+
 InputManager::~InputManager() { InputManager::shutdown(); }
 
 void InputManager::init(std::string) {
@@ -75,6 +144,8 @@ void InputManager::init(std::string) {
     pointerInWindow = true;
     pressX = pressY = -1;
     escapePressed = false;
+    modifiers = SDL_GetModState();
+    swallowedButton = 0;
     // Looked up without adding the key, so the configuration stays as read.
     const Config& config = application->config;
     const auto entry = config.find("extras");
@@ -90,25 +161,24 @@ void InputManager::update() {
     while (SDL_PollEvent(&event)) {
         handledEvent = true;
         switch (event.type) {
-            case SDL_KEYDOWN: handleKeyPress(event.key.keysym); break;
-            case SDL_KEYUP: handleKeyRelease(event.key.keysym); break;
+            case SDL_KEYDOWN:
+                TrackModifiers(event.key);
+                handleKeyPress(event.key.keysym);
+                break;
+            case SDL_KEYUP:
+                TrackModifiers(event.key);
+                handleKeyRelease(event.key.keysym);
+                break;
             case SDL_ACTIVEEVENT: handleActive(event.active.gain, event.active.state); break;
             case SDL_MOUSEMOTION:
                 mouseX = event.motion.x;
                 mouseY = event.motion.y;
                 dragAction();
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    leftButtonHeld = 1;
-                    pressX = mouseX;
-                    pressY = mouseY;
-                    pressAction();
-                } else if (event.button.button == SDL_BUTTON_RIGHT) {
-                    rightButtonHeld = 1;
-                }
+            case SDL_MOUSEBUTTONDOWN: handlePress(event.button.button); break;
+            case SDL_MOUSEBUTTONUP:
+                if (!HelpTakesRelease(event.button.button)) releaseAction(event.button.button);
                 break;
-            case SDL_MOUSEBUTTONUP: releaseAction(event.button.button); break;
             case SDL_QUIT: application->quit = true; break;
             case SDL_VIDEOEXPOSE: exposed = true; break;
             case SDL_VIDEORESIZE:

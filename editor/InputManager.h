@@ -1,7 +1,8 @@
 // Drains SDL's event queue once per frame: tracks the pointer and the mouse
 // buttons, turns Escape and the window's close request into quit, records the
 // names of five keys, and hands mouse events (and, with extras, the undo, redo
-// and save keys) to the editing actions. The window's title follows the map.
+// and save keys and the designer tools' keys) to the editing actions. The
+// window's title follows the map.
 #pragma once
 
 // The browser's SDL names the key type SDL_keysym through a macro, so it
@@ -27,6 +28,9 @@ public:
     int mouseY = -1;
     unsigned char leftButtonHeld = 0;
     unsigned char rightButtonHeld = 0;
+    // Shift and Ctrl as the key events before the last left press left them.
+    bool shiftHeld = false;
+    bool ctrlHeld = false;
     // True when this frame's update took any event from the queue, an expose
     // among them; the frame is then repainted.
     bool handledEvent = false;
@@ -45,6 +49,7 @@ private:
     void handleKeyPress(const SDL_keysym& key);
     void handleKeyRelease(const SDL_keysym& key);
     void handleActive(bool gain, unsigned state);
+    void handlePress(int button);
     // With extras, only a release of an Escape that was pressed while the
     // window had the focus, and not lost it since, ends the editor: SDL makes
     // up releases for the keys held when the focus leaves.

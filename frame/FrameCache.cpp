@@ -12,6 +12,7 @@
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
 #include "frame/StillLayers.h"
+#include "frame/ToolLayers.h"
 #include "map/MapManager.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
@@ -21,8 +22,11 @@
 bool skipUnchangedFrames = true;
 
 namespace {
-// The texts drawn over the still layers, and the rectangles they lie in.
+// The texts and the pointer's frame drawn over the still layers, and the
+// rectangles they lie in.
 struct LiveText {
+    OutlineView outline;
+    SDL_Rect outlineRect = {0, 0, 0, 0};
     bool readoutShown = false;
     char readout[64] = {};
     SDL_Rect readoutRect = {0, 0, 0, 0};
@@ -60,7 +64,20 @@ SDL_Rect TextRect(const char* text, int x, int y) {
             static_cast<Uint16>(bottom - y)};
 }
 
+// Where a frame lies, cut to the screen.
+SDL_Rect OutlineRect(const OutlineView& o) {
+    if (!o.shown) return {0, 0, 0, 0};
+    const int left = std::max(o.x, 0), top = std::max(o.y, 0);
+    const int right = std::min(o.x + o.w, videoManager->screen->w);
+    const int bottom = std::min(o.y + o.h, videoManager->screen->h);
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+            static_cast<Uint16>(bottom - top)};
+}
+
 void TakeLiveText(LiveText& text) {
+    text.outline = CurrentOutline();
+    text.outlineRect = OutlineRect(text.outline);
     text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
     text.readoutRect =
         text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY) : SDL_Rect{0, 0, 0, 0};
@@ -130,6 +147,10 @@ Repaint TakeRepaint() {
         case StillChange::Cells: Add(cells); break;
         case StillChange::None: break;
     }
+    if (!(cache.text.outline == cache.shown.outline)) {
+        Add(cache.shown.outlineRect);
+        Add(cache.text.outlineRect);
+    }
     if (!SameReadout(cache.text, cache.shown)) {
         Add(cache.shown.readoutRect);
         Add(cache.text.readoutRect);
@@ -146,6 +167,8 @@ Repaint TakeRepaint() {
 }
 
 const StillState& StillStateTaken() { return cache.now; }
+
+const OutlineView& OutlineTaken() { return cache.text.outline; }
 
 void RememberScreen() {
     cache.drawn = cache.now;

@@ -1,6 +1,7 @@
 // What the frame keeps from one frame to the next: what the picture on the
 // screen was composed from - the state of the still layers (StillLayers.h),
-// the cell readout, the status line, and whether a task drew - so that a
+// the pointer's frame, the cell readout, the status line, and whether a task
+// drew - so that a
 // frame repaints and presents only the rectangles where the picture changed,
 // and a frame in which nothing can have changed does no work at all. The
 // screen itself holds the picture between frames.
@@ -28,10 +29,13 @@ struct Repaint {
 // image, a map put in place (a load), changed objects or widgets, a task, or
 // rectangles that together cover much of the screen (a wide brush stroke);
 // otherwise the changed cells and the old and the new place of a changed
-// text. The rectangles stay valid until the next call.
+// text or pointer's frame. The rectangles stay valid until the next call.
 Repaint TakeRepaint();
 // The state of the still layers that TakeRepaint took, to draw from.
 const StillState& StillStateTaken();
+// The pointer's frame that TakeRepaint took.
+struct OutlineView;
+const OutlineView& OutlineTaken();
 // Notes that the screen now shows what TakeRepaint took.
 void RememberScreen();
 // Forgets what the screen shows, so that the next frame repaints it whole.

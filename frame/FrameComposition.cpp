@@ -10,34 +10,37 @@
 #include "frame/CellReadout.h"
 #include "frame/FrameCache.h"
 #include "frame/StillLayers.h"
+#include "frame/ToolLayers.h"
 #include "video/Presenter.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 namespace {
 // The layers that may differ from one frame to the next, over the still ones.
-// A repaint of some rectangles draws them in full: a text that did not change
-// lands on its own pixels again, and one that did lies within the rectangles.
-void DrawLiveLayers() {
+// A repaint of some rectangles draws them in full: a text or frame that did
+// not change lands on its own pixels again, and one that did lies within the
+// rectangles.
+void DrawLiveLayers(const OutlineView& outline) {
     RunTaskDrawPass();
+    DrawOutline(outline, videoManager->screen);
     DrawCellReadout();
     DrawStatusLine();
 }
 
 template <typename DrawStill>
-bool Compose(DrawStill drawStill) {
+bool Compose(const OutlineView& outline, DrawStill drawStill) {
     assert(videoManager && videoManager->screen && "the video manager must be initialised");
     SDL_Surface* screen = videoManager->screen;
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
     drawStill(screen);
-    DrawLiveLayers();
+    DrawLiveLayers(outline);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
 }  // namespace
 
 bool ComposeFrame() {
-    return Compose([](SDL_Surface* screen) {
+    return Compose(CurrentOutline(), [](SDL_Surface* screen) {
         auto state = std::make_unique<StillState>();
         CaptureStillState(*state);
         DrawStillLayers(*state, screen);
@@ -45,7 +48,7 @@ bool ComposeFrame() {
 }
 
 bool ComposeRepaint(const Repaint& repaint) {
-    return Compose([&repaint](SDL_Surface* screen) {
+    return Compose(OutlineTaken(), [&repaint](SDL_Surface* screen) {
         const StillState& state = StillStateTaken();
         if (repaint.whole) {
             DrawStillLayers(state, screen);

@@ -1,7 +1,8 @@
 // The picture of one frame, painted back to front onto the screen: the still
-// layers (StillLayers.h), then the task list's draw pass, the cell readout
-// and the status line. VideoManager::update, defined here, repaints and
-// presents only what changed since the picture on screen (FrameCache.h).
+// layers (StillLayers.h), then the task list's draw pass, the pointer's frame
+// (ToolLayers.h), the cell readout and the status line. VideoManager::update,
+// defined here, repaints and presents only what changed since the picture on
+// screen (FrameCache.h).
 #pragma once
 
 struct Repaint;

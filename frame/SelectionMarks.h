@@ -1,6 +1,6 @@
 // The selection marks, a still layer shown only with extras: a 1-pixel frame
 // around the chosen palette swatch (the tile, or the object type while
-// placing objects) and one around the chosen brush-size button.
+// placing objects) and, while painting, one around the chosen brush-size button.
 #pragma once
 
 struct SDL_Surface;
@@ -8,8 +8,9 @@ struct SDL_Surface;
 // Where the two frames go; each frame is the outermost ring of pixels of its
 // 32 x 32 square, whose top-left corner these are.
 struct MarkView {
-    bool shown = false;
+    bool swatchShown = false;
     int swatchX = 0, swatchY = 0;
+    bool brushShown = false;
     int brushX = 0, brushY = 0;
 };
 
@@ -19,6 +20,8 @@ bool operator==(const MarkView& a, const MarkView& b);
 MarkView CurrentMarks();
 // Draws the marks onto target within its clip rectangle.
 void DrawSelectionMarks(const MarkView& marks, SDL_Surface* target);
+// Draws the 1-pixel frame around the w x h rectangle at (x, y), in the mark's colour.
+void DrawMarkFrame(SDL_Surface* target, int x, int y, int w, int h);
 
 // The frames' colour: magenta, the images' key colour, which the keyed
 // palette never shows and the button image does not hold.

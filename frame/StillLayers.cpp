@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/DesignerTools.h"
+#include "editor/EditingActions.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
+#include "frame/ToolLayers.h"
 #include "map/DrawMap.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
@@ -43,7 +46,8 @@ ScreenView ViewOfScreen(SDL_Surface* screen) {
 bool SameBesidesCells(const StillState& a, const StillState& b) {
     return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
            a.palette == b.palette && a.buttons == b.buttons && a.map.objectsA == b.map.objectsA &&
-           a.map.objectsB == b.map.objectsB && a.marks == b.marks && a.widgets == b.widgets;
+           a.map.objectsB == b.map.objectsB && a.marks == b.marks && a.widgets == b.widgets &&
+           a.gridShown == b.gridShown && a.helpShown == b.helpShown;
 }
 
 void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
@@ -78,6 +82,8 @@ void CaptureStillState(StillState& state) {
     state.widgets.clear();
     for (const Widget* w : widgetList)
         state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
+    state.gridShown = extras && tools.gridShown;
+    state.helpShown = extras && tools.helpShown;
 }
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
@@ -106,9 +112,11 @@ void DrawStillLayers(const StillState& state, SDL_Surface* target) {
     SDL_FillRect(target, nullptr, 0);
     SDL_BlitSurface(state.background.surface, nullptr, target, nullptr);
     DrawMap(target, state.map, state.tiles.surface);
+    if (state.gridShown) DrawGrid(target);
     Blit(state.palette, PaletteX, PaletteY, SheetSide, SheetSide, target);
     Blit(state.buttons, ButtonsX, ButtonsY, SheetSide, SheetSide, target);
     DrawSelectionMarks(state.marks, target);
     for (const WidgetView& widget : state.widgets)
         Blit(widget.image, widget.x, widget.y, widget.w, widget.h, target);
+    if (state.helpShown) DrawKeyHelp(target);
 }

@@ -1,7 +1,8 @@
-// The still layers of the picture - fill, background, map, palette, button
-// block, selection marks and widgets - and StillState, the copy of everything they show. They
-// are drawn from a StillState alone, so whatever a layer shows is also what
-// is compared to decide whether a picture of them is still current.
+// The still layers of the picture - fill, background, map, grid, palette,
+// button block, selection marks, widgets and key help - and StillState, the
+// copy of everything they show. They are drawn from a StillState alone, so
+// whatever a layer shows is also what is compared to decide whether a
+// picture of them is still current.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ struct StillState {
     MapContents map;  // the grid's tiles and both lists
     MarkView marks;
     std::vector<WidgetView> widgets;
+    bool gridShown = false;
+    bool helpShown = false;
 };
 
 bool operator==(const ImageView& a, const ImageView& b);

@@ -416,10 +416,11 @@ TEST_F(ReleaseOutsideTest, WithExtrasItActsOnNothing) {
     EXPECT_EQ(editMode, PaintTiles);
     EXPECT_EQ(inputManager->leftButtonHeld, 0);
     EXPECT_EQ(Tile(51, 4), 3);
-    // The stroke still ended: it is one step to undo.
+    // The stroke painted the line to the map's edge and still ended: it is one step to undo.
+    EXPECT_EQ(Tile(63, 4), 3);
     std::string what;
     EXPECT_TRUE(history.undo(what));
-    EXPECT_EQ(what, "paint 1 cell");
+    EXPECT_EQ(what, "paint 13 cells");
     EXPECT_EQ(Tile(51, 4), InitialTile);
     StrokeReleasedPastTheRightEdge(SDL_BUTTON_RIGHT);
     Frame();

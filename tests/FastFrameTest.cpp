@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
@@ -319,7 +320,9 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
              editMode = PlaceObjectB;
              selectedObjectB = 24;
          }},
-        {"brush 8 chosen", "w", [] { brushSize = 8; }},
+        {"brush 8 chosen while placing objects, which hides the brush mark", "-",
+         [] { brushSize = 8; }},
+        {"painting again: the brush 8 mark", "w", [] { editMode = PaintTiles; }},
         {"one cell painted while marks show", "r", [] { Change(mapManager->grid[30][30].tile); }},
         {"selection marks hidden", "w", [] { extras = false; }},
         {"quit button moved", "w", [] { widgetList[0]->x = 700; }},
@@ -331,6 +334,55 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
              SDL_FreeSurface(previous);
          }},
         {"tile sheet without its key", "w", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::string seen;
+        for (std::size_t i = 0; i < std::strlen(step.presents); ++i)
+            seen += FrameAfterChange(step.name);
+        EXPECT_EQ(seen, step.presents) << step.name;
+    }
+}
+
+TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
+    PaintRandomCells(300, 16);
+    for (int i = 0; i < 40; ++i) objectListA.push_back(RandomObject());
+    const std::vector<Step> steps = {
+        {"extras on", "w", [] { extras = true; }},
+        {"the pointer over the map: the brush outline", "r",
+         [] {
+             inputManager->mouseX = 300;
+             inputManager->mouseY = 300;
+         }},
+        {"the outline a cell on", "r", [] { inputManager->mouseX = 310; }},
+        {"brush 8", "w", [] { brushSize = 8; }},
+        {"the outline clipped at the map's corner", "r",
+         [] { inputManager->mouseX = inputManager->mouseY = 515; }},
+        {"placing objects: the pointer's cell", "w", [] { editMode = PlaceObjectA; }},
+        {"a button held: no outline", "r", [] { inputManager->leftButtonHeld = 1; }},
+        {"painting, a rectangle dragged", "w",
+         [] {
+             editMode = PaintTiles;
+             tools.rectangleDrag = true;
+             tools.anchor = {5, 6};
+             inputManager->mouseX = inputManager->mouseY = 100;
+         }},
+        {"the rectangle grows past the map", "r", [] { inputManager->mouseX = 700; }},
+        {"the grid", "w", [] { tools.gridShown = true; }},
+        {"cells painted under the grid and the rectangle", "r",
+         [] {
+             for (int x = 4; x < 12; ++x) Change(mapManager->grid[x][8].tile);
+         }},
+        {"the rectangle filled", "r",
+         [] {
+             tools.rectangleDrag = false;
+             inputManager->leftButtonHeld = 0;
+             mapManager->grid[20][20].tile = 3;
+         }},
+        {"the key help", "w", [] { tools.helpShown = true; }},
+        {"a cell painted under the help", "r", [] { Change(mapManager->grid[30][10].tile); }},
+        {"the help hidden", "w", [] { tools.helpShown = false; }},
+        {"extras off with the grid left on: the plain picture", "w", [] { extras = false; }},
     };
     for (const Step& step : steps) {
         step.change();
@@ -397,6 +449,31 @@ TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
     ScopedHook skipping(skipUnchangedFrames, false);
     seen += run(2, "skipping off");
     EXPECT_EQ(seen, "w-- r- - r r- -- r- r- ww w- w- ww ");
+}
+
+// A moving outline presents its old and its new place, and the readout.
+TEST_F(QuietFrameTest, AMovingOutlinePresentsOnlyWhereItWasAndIs) {
+    ScopedHook extrasOn(extras, true);
+    PushMotion(300, 300);
+    Frame("outline at 36, 36");
+    PushMotion(403, 99);
+    EXPECT_EQ(Frame("outline at 49, 11"), "r");
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    const SDL_Rect was = {296, 296, 8, 8}, now = {400, 96, 8, 8};
+    int outlines = 0;
+    for (const SDL_Rect& r : presented) {
+        if (same(r, was) || same(r, now)) {
+            ++outlines;
+        } else {
+            EXPECT_GE(r.y, 530) << "beyond the readout: " << r.x << ", " << r.y << ", " << r.w
+                                << " x " << r.h;
+        }
+    }
+    EXPECT_EQ(outlines, 2);
+    PushMotion(404, 100);  // the same cell
+    EXPECT_EQ(Frame("the same cell"), "-");
 }
 
 // The frame looks only at events, tasks and the status line's clock: a

@@ -207,9 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  false,
                  "Undone: paint 1 cell"},
-        Sequence{
-            "UndoPastTheOldestDoesNothing", {Paint, Undo, Undo}, 0, false, "Undone: paint 1 cell"},
-        Sequence{"NothingToUndoOrRedo", {Undo, Redo}, 0, false, ""},
+        Sequence{"UndoPastTheOldestSaysSo", {Paint, Undo, Undo}, 0, false, "Nothing to undo"},
+        Sequence{"NothingToUndoOrRedo", {Undo, Redo}, 0, false, "Nothing to redo"},
         Sequence{"AllUndoneThenAllRedone",
                  {Paint, PlaceA, Drag, RemoveA, Undo, Undo, Undo, Undo, Redo, Redo, Redo, Redo},
                  4,
@@ -283,7 +282,7 @@ TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
     EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));
     statusMessage = StatusMessage();
     PressUndo();
-    EXPECT_EQ(CurrentStatus(), "");
+    EXPECT_EQ(CurrentStatus(), "Nothing to undo");
     EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));
 }
 

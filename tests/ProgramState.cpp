@@ -9,6 +9,7 @@
 
 #include "app/Managers.h"
 #include "config/RunLog.h"
+#include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
@@ -58,6 +59,9 @@ std::vector<std::string> Leftovers(const Start& start) {
     note(editMode != PaintTiles || selectedObjectA != 0 || selectedObjectB != 0 || brushSize != 1 ||
              extras,
          "editing state");
+    note(tools.gridShown || tools.helpShown || tools.rectangleDrag || tools.bucketPress ||
+             tools.stroking,
+         "the designer tools' state");
     note(history.bytes() != 0, "undo steps");
     note(runLogStream.opened, "an open run log");
     note(setVideoMode != start.setVideoMode, "the setVideoMode hook");
@@ -120,6 +124,7 @@ void ResetProgramState() {
     selectedObjectB = 0;
     brushSize = 1;
     extras = false;
+    tools = ToolState();
     history.clear();
     runLogStream = RunLogStream();
     ForgetScreen();

@@ -31,7 +31,7 @@ struct Release {
 struct MarkCase {
     const char* name;
     std::vector<Release> releases;
-    int swatchX, swatchY, brushX;
+    int swatchX, swatchY, brushX;  // brushX -1: no brush mark, as while placing objects
 };
 
 void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
@@ -99,8 +99,10 @@ TEST_P(MarkPlaceTest, OnlyTheChosenSwatchAndBrushRingsChange) {
     extras = false;
     const Pixels plain = Frame();
     std::set<std::pair<int, int>> expected = Ring(c.swatchX, c.swatchY);
-    const auto brush = Ring(c.brushX, 300);
-    expected.insert(brush.begin(), brush.end());
+    if (c.brushX >= 0) {
+        const auto brush = Ring(c.brushX, 300);
+        expected.insert(brush.begin(), brush.end());
+    }
     int wrong = 0;
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
@@ -127,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                  640,
                  0,
                  544},
-        MarkCase{"ObjectA12", {{700, 130, Left}}, 672, 128, 544},
-        MarkCase{"ObjectA16OnPaletteALastLine", {{560, 160, Left}}, 544, 160, 544},
-        MarkCase{"RightClickKeepsTheObject", {{700, 130, Left}, {300, 300, Right}}, 672, 128, 544},
-        MarkCase{"ObjectB23", {{799, 250, Left}}, 768, 224, 544},
-        MarkCase{"ObjectB24BelowThePalette", {{560, 256, Left}}, 544, 256, 544},
+        MarkCase{"ObjectA12", {{700, 130, Left}}, 672, 128, -1},
+        MarkCase{"ObjectA16OnPaletteALastLine", {{560, 160, Left}}, 544, 160, -1},
+        MarkCase{"RightClickKeepsTheObject", {{700, 130, Left}, {300, 300, Right}}, 672, 128, -1},
+        MarkCase{"ObjectB23", {{799, 250, Left}}, 768, 224, -1},
+        MarkCase{"ObjectB24BelowThePalette", {{560, 256, Left}}, 544, 256, -1},
         MarkCase{"BackToTilesAfterAnObject", {{799, 250, Left}, {600, 8, Left}}, 576, 0, 544},
         MarkCase{"Brush2", {{590, 320, Left}}, 544, 0, 576},
         MarkCase{"Brush4", {{620, 320, Left}}, 544, 0, 608},

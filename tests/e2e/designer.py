@@ -15,6 +15,25 @@ def Inside(x, y, left, top, right, bottom):
     return left <= x <= right and top <= y <= bottom
 
 
+def PointerCell(x, y):
+    """The cell under a pixel, beyond the map too."""
+    return (x - 8) // 8, (y - 8) // 8
+
+
+def LineCells(a, b):
+    """The cells of the straight line from cell a to cell b, both included: at
+    each step along the longer axis the nearest cell, a half away from a."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = max(abs(dx), abs(dy))
+    if n == 0:
+        return [a]
+
+    def Nearest(numerator):
+        q = (2 * abs(numerator) + n) // (2 * n)
+        return q if numerator >= 0 else -q
+    return [(a[0] + Nearest(i * dx), a[1] + Nearest(i * dy)) for i in range(n + 1)]
+
+
 def CellPixel(cx, cy):
     """A pixel inside cell (cx, cy), off its edges."""
     return 8 + 8 * cx + 3, 8 + 8 * cy + 4
@@ -34,8 +53,12 @@ SAVE, LOAD, REMOVE_A, REMOVE_B = (ButtonPixel(i, 1) for i in range(4))
 
 
 class Designer:
-    def __init__(self, editor):
+    """With extras, a drag paints the line between successive pointer cells."""
+
+    def __init__(self, editor, extras=False):
         self.editor = editor
+        self.extras = extras
+        self.strokeCell = None
         self.map = MapModel()
         self.tile = 0
         self.mode = 0
@@ -52,13 +75,22 @@ class Designer:
     def move(self, x, y):
         moved = self.editor.pointer != (x, y)
         self.editor.move(x, y)
-        if moved and self.held and self.mode == 0 and InMap(x, y):
+        if not (moved and self.held and self.mode == 0):
+            return
+        if self.extras:
+            cell = PointerCell(x, y)
+            for cx, cy in LineCells(self.strokeCell, cell)[1:]:
+                if 0 <= cx < 64 and 0 <= cy < 64:  # a brush is laid only on the map's cells
+                    self.map.paint(cx, cy, self.tile, self.brushSize)
+            self.strokeCell = cell
+        elif InMap(x, y):
             self._paint(x, y)
 
     def press(self):
         self.editor.press(1)
         self.held = True
         x, y = self.editor.pointer
+        self.strokeCell = PointerCell(x, y)
         if not InMap(x, y):
             return
         cell = ((x - 8) // 8, (y - 8) // 8)

@@ -678,7 +678,7 @@ def UndoSlip(t):
     taken back with Ctrl+Z, done again with Ctrl+Y and saved with Ctrl+S."""
     work = t.workDir({"extras": "1"})
     editor = t.start(t.server(), work)
-    d = Designer(editor)
+    d = Designer(editor, extras=True)
     ExpectTitle(editor, "Torq map editor - village", "at start")
     PaintSome(d)
     ExpectTitle(editor, "Torq map editor - village *", "after painting")
@@ -716,23 +716,103 @@ def UndoSlip(t):
 
 @ScenarioNamed("plain_keys")
 def PlainKeys(t):
-    """With extras = 0 the Ctrl keys do nothing: no message, no file, the same picture."""
+    """With extras = 0 the keys of extras do nothing: no message, no file, the same
+    picture, the pointer over the map too; Shift and Ctrl clicks paint as plain
+    clicks do, and a middle click does nothing."""
     work = t.workDir({"extras": "0"})
     editor = t.start(t.server(), work)
     d = Designer(editor)
     PaintSome(d)
-    d.move(*OFF_MAP)
+    d.move(*CellPixel(30, 20))
     before = editor.screenshot("painted")
     seen = len(editor.stderr().splitlines())
-    for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s"):
+    for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "Delete", "BackSpace", "g", "F1",
+                "question"):
         editor.key(key)
-    editor.expectRunning("the Ctrl keys")
+    editor.expectRunning("the keys of extras")
     if editor.stderr().splitlines()[seen:]:
-        raise Failure("the Ctrl keys wrote %r" % editor.stderr().splitlines()[seen:])
-    ExpectNoMaps(work, "the Ctrl keys")
+        raise Failure("the keys of extras wrote %r" % editor.stderr().splitlines()[seen:])
+    ExpectNoMaps(work, "the keys of extras")
     after = editor.screenshot("after-keys")
-    ExpectSame(before, after, WINDOW, t.folder, "the Ctrl keys")
-    ExpectTitle(editor, "Torq map editor - village *", "the Ctrl keys")
+    ExpectSame(before, after, WINDOW, t.folder, "the keys of extras")
+    ExpectTitle(editor, "Torq map editor - village *", "the keys of extras")
+
+    d.chooseTile(9)
+    d.chooseBrush(2)
+    for modifier, start, end in (("shift", (5, 50), (20, 58)), ("ctrl", (40, 50), (60, 60))):
+        editor.keyDown(modifier)
+        d.drag([CellPixel(*start), CellPixel(*end)])
+        editor.keyUp(modifier)
+    d.move(*CellPixel(30, 20))  # the object placed there stays
+    editor.click(*CellPixel(30, 20), button=2)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+def ShiftDrag(editor, start, end):
+    """Shift held from before the press to after the release, as a designer does."""
+    editor.move(*start)
+    editor.keyDown("shift")
+    editor.press()
+    editor.move(*end)
+    editor.release()
+    editor.keyUp("shift")
+
+
+@ScenarioNamed("lake_job")
+def LakeJob(t):
+    """The lake job with the tools of extras, counted in actions: on the sample
+    village a 16 x 16 lake of water inside a one-cell ring of sand, three trees and
+    a well beside it, then Ctrl+S; the saved file is checked cell by cell."""
+    work = t.workDir({"extras": "1"})
+    sample = os.path.join(t.sourceDir, "sample-maps", "village")
+    with open(sample, "rb") as f:
+        expected = MapModel.parse(f.read())
+    shutil.copy(sample, work.maps)
+    editor = t.start(t.server(), work, args=["village"])
+    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
+                   "starting on village")
+    seen = len(editor.stderr().splitlines())
+    SAND, WATER, TREE, WELL = 2, 1, 0, 6
+    actions = []
+
+    def Act(what, do):
+        do()
+        actions.append(what)
+
+    def Click(x, y):
+        return lambda: editor.click(x, y)
+
+    Act("choose sand", Click(*SwatchPixel(SAND, 0)))
+    Act("Shift+drag the ring's square", lambda: ShiftDrag(editor, CellPixel(23, 23),
+                                                          CellPixel(40, 40)))
+    Act("choose water", Click(*SwatchPixel(WATER, 0)))
+    Act("Shift+drag the lake", lambda: ShiftDrag(editor, CellPixel(39, 39), CellPixel(24, 24)))
+    Act("choose a tree", Click(*SwatchPixel(TREE, 96)))
+    Act("place a tree", Click(*CellPixel(22, 30)))
+    Act("place a tree", Click(*CellPixel(41, 33)))
+    Act("choose a well", Click(*SwatchPixel(WELL, 96)))
+    Act("place the well", Click(*CellPixel(31, 21)))
+    Act("Ctrl+S", lambda: editor.key("ctrl+s"))
+    lines = editor.newMessages(seen, "the lake job")
+    deadline = time.time() + 5
+    while "Saved maps/village" not in lines and time.time() < deadline:
+        time.sleep(0.05)
+        lines = editor.stderr().splitlines()[seen:]
+    ExpectMessages(lines, ["Filled 18 x 18 cells", "Filled 16 x 16 cells", "Saved maps/village"],
+                   "the lake job")
+    for x in range(23, 41):
+        for y in range(23, 41):
+            expected.grid[x][y] = WATER if 24 <= x <= 39 and 24 <= y <= 39 else SAND
+    expected.objectsA += [(TREE, 22, 30), (TREE, 41, 33), (WELL, 31, 21)]
+    ExpectMapFile(work.mapPath(), work.readMap(), expected.bytes())
+    editor.move(*OFF_MAP)
+    ExpectMapPicture(editor.screenshot("lake"), expected, work.images, t.folder,
+                     "the lake on screen")
+    # The count is what the README puts beside the plain editor's.
+    print("the lake job took %d actions: %s" % (len(actions), ", ".join(actions)))
     editor.key("Escape")
     editor.expectExit(0, "Escape")
 
@@ -953,7 +1033,7 @@ def ReleaseOutside(t):
     acts on nothing: the chosen tile stays."""
     work = t.workDir({"extras": "1"})
     editor = t.start(t.server(), work)
-    d = Designer(editor)
+    d = Designer(editor, extras=True)
     d.chooseTile(3)
     d.drag([(419, 100), (1000 - editor.origin[0], 100)])
     d.paintCell(20, 20)
@@ -970,7 +1050,7 @@ def QuitButtonStroke(t):
     click, and a press on it released elsewhere end nothing."""
     work = t.workDir({"extras": "1"})
     editor = t.start(t.server(), work)
-    d = Designer(editor)
+    d = Designer(editor, extras=True)
     d.drag([CellPixel(60, 60), (700, 560), (766, 566)])
     editor.expectRunning("a paint stroke that ends on the quit button")
     # Each step starts elsewhere: xdotool waits long for a move to where the pointer is.

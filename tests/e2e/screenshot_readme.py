@@ -1,6 +1,7 @@
 """Takes the README's picture: the editor started on the sample village with
-extras on, a few objects placed by hand, the selection marks on the chosen
-object and brush, and the pointer over the map, saved as docs/editor.png.
+extras on, a few objects placed by hand, the selection mark on the chosen
+object, and the pointer over the map outlining the cell an object would go on,
+saved as docs/editor.png.
 Run from anywhere after a build:
     python3 tests/e2e/screenshot_readme.py [path of torq-editor]"""
 

@@ -1,0 +1,155 @@
+#include "editor/DesignerTools.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/EditingActions.h"
+#include "editor/History.h"
+#include "editor/InputManager.h"
+#include "engine/Registry.h"
+#include "map/MapManager.h"
+#include "map/MapObject.h"
+#include "video/ScreenLayout.h"
+#include "video/StatusLine.h"
+
+ToolState tools;
+
+namespace {
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+bool OnMap(Cell c) { return 0 <= c.x && c.x < MapSize && 0 <= c.y && c.y < MapSize; }
+
+bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
+
+std::string CellText(Cell c) { return std::to_string(c.x) + ", " + std::to_string(c.y); }
+
+// The index of the last object of the list on cell c, or -1.
+int LastOn(const std::vector<MapObject>& objects, Cell c) {
+    for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
+        if (objects[i].x == c.x && objects[i].y == c.y) return i;
+    return -1;
+}
+
+void Remove(char kind, std::vector<MapObject>& objects, int index, Cell c) {
+    const MapObject removed = objects[index];
+    history.noteRemoved(kind, static_cast<std::size_t>(index));
+    objects.erase(objects.begin() + index);
+    ShowStatus(std::string("Removed object ") + kind + " " + std::to_string(removed.type) + " at " +
+               CellText(c));
+}
+
+void Bucket(Cell c) {
+    const int tile = mapManager->selectedTile;
+    const int region = mapManager->grid[c.x][c.y].tile;
+    if (region == tile) {
+        ShowStatus("Nothing to fill: the region already holds tile " + std::to_string(tile));
+        return;
+    }
+    const int filled = BucketFill(c, tile);
+    history.endFill();
+    ShowStatus("Filled " + std::to_string(filled) + (filled == 1 ? " cell" : " cells"));
+}
+
+void FillDraggedRectangle() {
+    const Cell corner = RectangleCorner();
+    FillRectangle(tools.anchor, corner, mapManager->selectedTile);
+    history.endFill();
+    const int w = std::abs(corner.x - tools.anchor.x) + 1;
+    const int h = std::abs(corner.y - tools.anchor.y) + 1;
+    ShowStatus("Filled " + std::to_string(w) + " x " + std::to_string(h) + " cells");
+}
+}  // namespace
+
+Cell PointerCell() {
+    return {FloorDiv(inputManager->mouseX - MapOrigin, CellPixels),
+            FloorDiv(inputManager->mouseY - MapOrigin, CellPixels)};
+}
+
+Cell RectangleCorner() {
+    const Cell c = PointerCell();
+    return {std::clamp(c.x, 0, MapSize - 1), std::clamp(c.y, 0, MapSize - 1)};
+}
+
+bool toolPress(bool shift, bool ctrl) {
+    // Before the first motion the pointer is nowhere; the stroke starts at the next one.
+    tools.stroking = inputManager->mouseX >= 0;
+    tools.strokeCell = PointerCell();
+    if (editMode != PaintTiles || !PointerOverMap() || !(shift || ctrl)) return false;
+    tools.stroking = false;
+    if (ctrl) {
+        tools.bucketPress = true;
+        Bucket(PointerCell());
+    } else {
+        tools.rectangleDrag = true;
+        tools.anchor = PointerCell();
+    }
+    return true;
+}
+
+void toolDrag() {
+    if (tools.rectangleDrag || tools.bucketPress) return;
+    const Cell to = PointerCell();
+    if (!tools.stroking) {
+        // The press came before any motion: the stroke starts here.
+        if (OnMap(to)) PaintBrushAt(to.x, to.y);
+        tools.stroking = true;
+        tools.strokeCell = to;
+        return;
+    }
+    const std::vector<Cell> line = LineCells(tools.strokeCell, to);
+    // The first cell was painted by the press or the motion before.
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (OnMap(line[i])) PaintBrushAt(line[i].x, line[i].y);
+    tools.strokeCell = to;
+}
+
+void toolRelease(bool fill) {
+    if (tools.rectangleDrag && fill) FillDraggedRectangle();
+    tools.rectangleDrag = false;
+    tools.bucketPress = false;
+    tools.stroking = false;
+    history.endStroke();
+}
+
+void pickAction() {
+    if (!PointerOverMap()) return;
+    const Cell c = PointerCell();
+    const int b = LastOn(objectListB, c);
+    const int a = LastOn(objectListA, c);
+    if (b >= 0) {
+        selectedObjectB = objectListB[b].type;
+        editMode = PlaceObjectB;
+        ShowStatus("Picked object B " + std::to_string(selectedObjectB));
+    } else if (a >= 0) {
+        selectedObjectA = objectListA[a].type;
+        editMode = PlaceObjectA;
+        ShowStatus("Picked object A " + std::to_string(selectedObjectA));
+    } else {
+        mapManager->selectedTile = mapManager->grid[c.x][c.y].tile;
+        editMode = PaintTiles;
+        ShowStatus("Picked tile " + std::to_string(mapManager->selectedTile));
+    }
+}
+
+void removeObjectAction() {
+    if (!PointerOverMap()) return;
+    const Cell c = PointerCell();
+    if (const int b = LastOn(objectListB, c); b >= 0) {
+        Remove('B', objectListB, b, c);
+    } else if (const int a = LastOn(objectListA, c); a >= 0) {
+        Remove('A', objectListA, a, c);
+    } else {
+        ShowStatus("No object at " + CellText(c));
+    }
+}
+
+void toggleGridAction() { tools.gridShown = !tools.gridShown; }
+
+void showKeyHelpAction() { tools.helpShown = true; }
+
+bool hideKeyHelp() {
+    if (!tools.helpShown) return false;
+    tools.helpShown = false;
+    return true;
+}

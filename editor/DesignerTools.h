@@ -1,0 +1,47 @@
+// The designer tools that extras adds to the editing actions: strokes
+// without gaps, the rectangle fill (Shift + drag), the bucket fill (Ctrl +
+// click), picking with the middle button, removing the object under the
+// pointer, the grid and the key help. Called only with extras on.
+#pragma once
+
+#include "editor/Fill.h"
+
+struct ToolState {
+    bool gridShown = false;
+    bool helpShown = false;
+    // A Shift press began a rectangle at anchor; the left release fills it.
+    bool rectangleDrag = false;
+    Cell anchor = {0, 0};
+    // A Ctrl press filled a region; its drag paints nothing.
+    bool bucketPress = false;
+    // The pointer cell a stroke reached last, once one is known; the next
+    // motion paints the line from there.
+    bool stroking = false;
+    Cell strokeCell = {0, 0};
+};
+
+extern ToolState tools;
+
+// The cell under the pointer, rounded down beyond the map's edges too.
+Cell PointerCell();
+// The corner of a rectangle being dragged that follows the pointer, kept on the map.
+Cell RectangleCorner();
+
+// A left press: starts the stroke, and in painting mode over the map with
+// Ctrl fills the region under the pointer, with Shift begins a rectangle.
+// True when it did either, so the press paints nothing itself.
+bool toolPress(bool shift, bool ctrl);
+// A motion with the left button held in painting mode: paints the brush
+// square at every cell of the line from the stroke's last cell.
+void toolDrag();
+// A left release: fills the rectangle being dragged (drops it unless fill,
+// as for a release outside the window), or ends the stroke.
+void toolRelease(bool fill);
+// A middle release: chooses what is drawn on top at the pointer's cell.
+void pickAction();
+// Delete or Backspace: removes the object drawn on top at the pointer's cell.
+void removeObjectAction();
+void toggleGridAction();
+void showKeyHelpAction();
+// Hides the key help if it shows; true when it did.
+bool hideKeyHelp();

@@ -1,0 +1,106 @@
+#include "frame/ToolLayers.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "editor/DesignerTools.h"
+#include "editor/EditingActions.h"
+#include "editor/InputManager.h"
+#include "engine/Registry.h"
+#include "frame/SelectionMarks.h"
+#include "map/MapManager.h"
+#include "video/BitmapFont.h"
+#include "video/ScreenLayout.h"
+
+const HelpLine KeyHelpLines[] = {
+    {"Left press, drag", "paint with the brush"},
+    {"Shift + left drag", "fill a rectangle"},
+    {"Ctrl + left click", "fill the region of one tile"},
+    {"Middle click", "pick the tile or object"},
+    {"Right click", "next tile"},
+    {"Delete, Backspace", "remove the object there"},
+    {"G", "grid every 8 cells"},
+    {"F1, ?", "this help"},
+    {"Ctrl+Z", "undo"},
+    {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
+    {"Ctrl+S", "save"},
+    {"Escape", "quit without saving"},
+    {"Any key or click", "hides this help"},
+};
+const int KeyHelpLineCount = sizeof KeyHelpLines / sizeof KeyHelpLines[0];
+
+namespace {
+const int HelpLinePixels = 20;
+const int HelpMargin = 12;
+const int GridStep = 8 * CellPixels;
+const int MapEnd = MapOrigin + MapSize * CellPixels;  // one past the map's last pixel
+
+OutlineView CellsFrame(int left, int top, int right, int bottom) {
+    return {true, MapOrigin + CellPixels * left, MapOrigin + CellPixels * top,
+            CellPixels * (right - left + 1), CellPixels * (bottom - top + 1)};
+}
+
+void Dot(SDL_Surface* target, int x, int y, Uint32 colour) {
+    SDL_Rect dot = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+    SDL_FillRect(target, &dot, colour);
+}
+}  // namespace
+
+bool operator==(const OutlineView& a, const OutlineView& b) {
+    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+OutlineView CurrentOutline() {
+    if (!extras || tools.helpShown) return {};
+    if (tools.rectangleDrag) {
+        const Cell a = tools.anchor, b = RectangleCorner();
+        return CellsFrame(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                          std::max(a.y, b.y));
+    }
+    if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
+        !MapArea.contains(inputManager->mouseX, inputManager->mouseY))
+        return {};
+    const Cell c = PointerCell();
+    if (editMode != PaintTiles) return CellsFrame(c.x, c.y, c.x, c.y);
+    return CellsFrame(c.x, c.y, std::min(c.x + brushSize, MapSize) - 1,
+                      std::min(c.y + brushSize, MapSize) - 1);
+}
+
+void DrawOutline(const OutlineView& outline, SDL_Surface* target) {
+    if (outline.shown) DrawMarkFrame(target, outline.x, outline.y, outline.w, outline.h);
+}
+
+void DrawGrid(SDL_Surface* target) {
+    // Dots on every other pixel, white and black by turns, show on any tile.
+    const Uint32 white = SDL_MapRGB(target->format, 255, 255, 255);
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    const int first = std::max(MapOrigin, int{clip.y}), last = std::min(MapEnd, clip.y + clip.h);
+    const int left = std::max(MapOrigin, int{clip.x}), right = std::min(MapEnd, clip.x + clip.w);
+    for (int line = MapOrigin + GridStep; line < MapEnd; line += GridStep) {
+        if (clip.x <= line && line < clip.x + clip.w) {
+            for (int y = first; y < last; ++y)
+                if ((line + y) % 2 == 0) Dot(target, line, y, (line + y) % 4 ? black : white);
+        }
+        if (clip.y <= line && line < clip.y + clip.h) {
+            for (int x = left; x < right; ++x)
+                if ((line + x) % 2 == 0) Dot(target, x, line, (line + x) % 4 ? black : white);
+        }
+    }
+}
+
+int KeyHelpHeight() { return 2 * HelpMargin + KeyHelpLineCount * HelpLinePixels - 4; }
+
+void DrawKeyHelp(SDL_Surface* target) {
+    // SDL_FillRect cuts the rectangle it is given to the clip rectangle.
+    SDL_Rect panel = {KeyHelpX, KeyHelpY, KeyHelpWidth, static_cast<Uint16>(KeyHelpHeight())};
+    SDL_FillRect(target, &panel, SDL_MapRGB(target->format, 0, 0, 0));
+    DrawMarkFrame(target, KeyHelpX, KeyHelpY, KeyHelpWidth, KeyHelpHeight());
+    for (int i = 0; i < KeyHelpLineCount; ++i) {
+        const int y = KeyHelpY + HelpMargin + i * HelpLinePixels;
+        DrawFontText(KeyHelpLines[i].action, KeyHelpX + HelpMargin, y);
+        DrawFontText(KeyHelpLines[i].effect, KeyHelpEffectX, y);
+    }
+}
