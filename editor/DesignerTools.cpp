@@ -1,6 +1,7 @@
 #include "editor/DesignerTools.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
