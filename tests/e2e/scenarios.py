@@ -743,8 +743,7 @@ def PlainKeys(t):
         editor.keyDown(modifier)
         d.drag([CellPixel(*start), CellPixel(*end)])
         editor.keyUp(modifier)
-    d.move(*CellPixel(30, 20))  # the object placed there stays
-    editor.click(*CellPixel(30, 20), button=2)
+    editor.click(*CellPixel(30, 20), button=2)  # the object placed there stays
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
     ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
     editor.key("Escape")
