@@ -1,0 +1,40 @@
+// What changed from one map to another: the cells whose tile differs, grouped
+// into rectangles for a reader, and each object list's difference as an edit
+// script that keeps the lists' order. Free of SDL.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "map/MapFile.h"
+
+// A set of the map's cells, [x][y] as the grid.
+using CellMask = std::array<std::array<bool, MapSize>, MapSize>;
+
+// A rectangle of cells, its edges included.
+struct CellRect {
+    int left, top, right, bottom;
+};
+
+CellMask ChangedCells(const MapContents& from, const MapContents& to);
+int CountCells(const CellMask& cells);
+// The smallest rectangles that hold every cell of the set: cells that touch,
+// also at a corner, share one, and rectangles that would overlap are joined.
+// Ordered by their top row, then their left column.
+std::vector<CellRect> GroupCells(const CellMask& cells);
+
+// The index pairs (i, j) with from[i] == to[j] of a longest common
+// subsequence, both indices increasing.
+using ObjectMatches = std::vector<std::pair<std::size_t, std::size_t>>;
+ObjectMatches MatchObjects(const std::vector<MapObject>& from, const std::vector<MapObject>& to);
+
+// One step of a shortest edit script from one list to another, in list
+// order; at one place the removals come before the additions.
+struct ObjectEdit {
+    bool added;  // false: removed
+    MapObject object;
+};
+std::vector<ObjectEdit> DiffObjects(const std::vector<MapObject>& from,
+                                    const std::vector<MapObject>& to);
