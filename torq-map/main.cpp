@@ -13,7 +13,9 @@
 #include "platform/Text.h"
 #include "tiled/TiledExport.h"
 #include "tiled/TiledImport.h"
+#include "torq-map/CommandLine.h"
 #include "torq-map/ImageFiles.h"
+#include "torq-map/MapCommands.h"
 #include "torq-map/RenderMap.h"
 
 namespace {
@@ -22,7 +24,10 @@ const char* const Usage =
     "       torq-map render FILE OUT [--images DIR] [--scale N] [--no-objects]\n"
     "       torq-map export MAP OUT [--images DIR]\n"
     "       torq-map import IN OUT\n"
-    "       torq-map [check | render | export | import] --help\n";
+    "       torq-map diff A B [--png OUT] [--images DIR]\n"
+    "       torq-map merge BASE OURS THEIRS [-o OUT] [--png OUT] [--images DIR]\n"
+    "       torq-map text MAP\n"
+    "       torq-map [check | render | export | import | diff | merge | text] --help\n";
 
 const char* const CheckUsage =
     "usage: torq-map check [--quiet] FILE...\n"
@@ -67,33 +72,7 @@ const char* const ImportUsage =
     "Exit status: 0 when OUT is written, 1 when IN is refused or OUT cannot be\n"
     "written, 2 for a wrong argument.\n";
 
-const int ExitWrongArgument = 2;
 const int MaxScale = 8;
-
-int WrongArgument(const std::string& why, const char* usage) {
-    std::fprintf(stderr, "torq-map: %s\n%s", why.c_str(), usage);
-    return ExitWrongArgument;
-}
-
-int Help(const char* usage) {
-    std::fputs(usage, stdout);
-    return 0;
-}
-
-bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
-
-bool HelpAsked(const std::vector<std::string>& args) {
-    return std::find(args.begin(), args.end(), "--help") != args.end();
-}
-
-// The map file at path, or null once the reason is printed naming it.
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
-    auto map = std::make_unique<MapContents>();
-    const Refused refused = LoadMapFile(path, *map);
-    if (!refused) return map;
-    std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
-    return nullptr;
-}
 
 int Check(const std::vector<std::string>& args) {
     bool quiet = false;
@@ -322,5 +301,8 @@ int main(int argc, char** argv) {
     if (args[0] == "render") return Render(rest);
     if (args[0] == "export") return Export(rest);
     if (args[0] == "import") return Import(rest);
+    if (args[0] == "diff") return Diff(rest);
+    if (args[0] == "merge") return Merge(rest);
+    if (args[0] == "text") return Text(rest);
     return WrongArgument("unknown command " + args[0], Usage);
 }
