@@ -1,0 +1,171 @@
+// torq-map as git's merge driver and textconv, set up exactly as the README's
+// "Maps in git" says, in a real repository: branches painting the sample
+// village's corners merge, a conflicting pair stops the merge with a whole
+// map in the file, and git diff shows rows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "map/MapFile.h"
+#include "tests/FaultSupport.h"
+#include "tests/TestScreen.h"
+#include "tests/ToolSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string SampleMap = TORQ_SOURCE_DIR "/sample-maps/village";
+
+// The README's indented lines under "Maps in git" up to its first paragraph
+// on conflicts: the attributes line and the git config lines.
+std::vector<std::string> ReadmeSetup() {
+    const std::string readme = ReadBytes(TORQ_SOURCE_DIR "/README.md");
+    const std::size_t start = readme.find("\n## Maps in git\n");
+    const std::size_t end = readme.find("`git merge` then", start);
+    std::vector<std::string> lines;
+    std::istringstream section(readme.substr(start, end - start));
+    for (std::string line; std::getline(section, line);) {
+        if (line.rfind("    ", 0) == 0) lines.push_back(line.substr(4));
+    }
+    return lines;
+}
+
+using Map = std::unique_ptr<MapContents>;
+
+Map Village() {
+    auto map = std::make_unique<MapContents>();
+    std::string reason;
+    EXPECT_TRUE(LoadMapFile(SampleMap, *map, reason)) << reason;
+    return map;
+}
+
+void Paint(MapContents& map, int left, int top, int size, std::int32_t tile) {
+    for (int x = left; x < left + size; ++x) {
+        for (int y = top; y < top + size; ++y) map.tiles[x][y] = tile;
+    }
+}
+
+// The north-west and south-west corners: the same lines of the file, the
+// first columns, so that git's own merge of the text conflicts.
+void NorthWest(MapContents& map) { Paint(map, 0, 0, 8, 12); }
+void SouthWest(MapContents& map) { Paint(map, 0, 56, 8, 13); }
+
+std::string Bytes(const MapContents& map) {
+    std::ostringstream out;
+    WriteMapFile(out, map);
+    return out.str();
+}
+
+class TorqMapGitTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        // git sees only this test's settings and finds torq-map on the PATH, as the README has it.
+        const char* path = std::getenv("PATH");
+        environment = "HOME=" + ShellQuoted(dir) + " GIT_CONFIG_NOSYSTEM=1" +
+                      " GIT_AUTHOR_NAME=Designer GIT_AUTHOR_EMAIL=designer@example.org" +
+                      " GIT_COMMITTER_NAME=Designer GIT_COMMITTER_EMAIL=designer@example.org" +
+                      " PATH=" +
+                      ShellQuoted(fs::path(TORQ_MAP_PATH).parent_path().string() + ":" +
+                                  (path ? path : "/usr/bin:/bin"));
+        fs::create_directory("repo");
+        ASSERT_EQ(git({"init", "-q", "-b", "main"}).status, 0);
+        const std::vector<std::string> setup = ReadmeSetup();
+        ASSERT_EQ(setup.size(), 3u) << "the attributes line and two git config lines";
+        WriteBytes("repo/.gitattributes", setup[0] + "\n");
+        for (std::size_t i = 1; i < setup.size(); ++i) {
+            const ProgramRun run = RunProgram("sh", {"-c", "cd repo && " + setup[i]}, environment);
+            ASSERT_EQ(run.status, 0) << setup[i] << ": " << run.err;
+        }
+        fs::create_directory("repo/maps");
+        commit(*Village(), "The sample village");
+    }
+
+    ProgramRun git(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"-C", "repo"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProgram("git", all, environment);
+    }
+
+    void commit(const MapContents& map, const std::string& message) {
+        std::string reason;
+        ASSERT_TRUE(SaveMapFile("repo/maps/village", map, reason)) << reason;
+        ASSERT_EQ(git({"add", "-A"}).status, 0);
+        const ProgramRun run = git({"commit", "-q", "-m", message});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
+    // Branches ours and theirs from main, each committing its own edit of the village.
+    void branches(void (*ours)(MapContents&), void (*theirs)(MapContents&)) {
+        for (const auto& [name, edit] : {std::pair{"theirs", theirs}, std::pair{"ours", ours}}) {
+            ASSERT_EQ(git({"checkout", "-q", "-b", name, "main"}).status, 0);
+            Map map = Village();
+            edit(*map);
+            commit(*map, name);
+        }
+    }
+
+    std::string environment;
+};
+
+TEST_F(TorqMapGitTest, BranchesPaintingDifferentCornersMerge) {
+    branches([](MapContents& m) { NorthWest(m); }, [](MapContents& m) { SouthWest(m); });
+    // Without the driver the text itself would conflict: the corners share lines.
+    fs::copy_file(SampleMap, "base");
+    WriteBytes("ours", ReadBytes("repo/maps/village"));
+    WriteBytes("theirs", git({"show", "theirs:maps/village"}).out);
+    EXPECT_GT(RunProgram("git", {"merge-file", "-q", "ours", "base", "theirs"}).status, 0);
+
+    const ProgramRun run = git({"merge", "--no-edit", "theirs"});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    Map both = Village();
+    NorthWest(*both);
+    SouthWest(*both);
+    EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*both));
+    EXPECT_EQ(git({"status", "--porcelain"}).out, "");
+}
+
+TEST_F(TorqMapGitTest, AConflictStopsTheMergeWithOursAndTheirCleanChanges) {
+    branches([](MapContents& m) { NorthWest(m), m.tiles[30][30] = 1; },
+             [](MapContents& m) { SouthWest(m), m.tiles[30][30] = 2; });
+    const ProgramRun run = git({"merge", "--no-edit", "theirs"});
+    EXPECT_NE(run.status, 0);
+    const std::string said = run.out + run.err;
+    EXPECT_NE(said.find("merge: cell 30, 30 in conflict: 4 -> ours 1, theirs 2\n"
+                        "merge: 1 cell in conflict; kept ours there\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("CONFLICT (content): Merge conflict in maps/village"), std::string::npos);
+    EXPECT_EQ(git({"diff", "--name-only", "--diff-filter=U"}).out, "maps/village\n");
+    Map expected = Village();
+    NorthWest(*expected);
+    SouthWest(*expected);
+    expected->tiles[30][30] = 1;
+    EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*expected));
+}
+
+TEST_F(TorqMapGitTest, DiffShowsTheChangedRows) {
+    Map map = Village();
+    map->tiles[5][2] = 7;
+    map->objectsA.push_back({3, 10, 4});
+    std::string reason;
+    ASSERT_TRUE(SaveMapFile("repo/maps/village", *map, reason)) << reason;
+    const ProgramRun run = git({"diff", "--no-color"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> changed;
+    std::istringstream diff(run.out);
+    for (std::string line; std::getline(diff, line);) {
+        if ((line[0] == '-' || line[0] == '+') && line.rfind("---", 0) != 0 &&
+            line.rfind("+++", 0) != 0) {
+            changed.push_back(line.substr(0, 8));
+        }
+    }
+    EXPECT_EQ(changed, (std::vector<std::string>{"-row  2:", "+row  2:", "+A 3 at "})) << run.out;
+}
+}  // namespace
