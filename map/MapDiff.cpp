@@ -50,8 +50,13 @@ void JoinOverlapping(std::vector<CellRect>& boxes) {
     }
 }
 
+// The steps of search one matching may take: lists of many thousands of
+// objects in another order would otherwise take minutes or hours.
+const std::int64_t SearchSteps = std::int64_t{1} << 24;
+
 // Myers' O((N + M) D) difference in linear space: the middle of a shortest
-// edit path splits the problem in two, each solved the same way.
+// edit path splits the problem in two, each solved the same way. Once the
+// search steps are spent, what is left unsplit counts as different.
 class Matcher {
 public:
     Matcher(const std::vector<MapObject>& a, const std::vector<MapObject>& b,
@@ -64,9 +69,9 @@ public:
         while (a0 < a1 - common && b0 < b1 - common && a[a1 - common - 1] == b[b1 - common - 1]) {
             ++common;
         }
-        if (a0 < a1 - common && b0 < b1 - common) {
-            std::size_t x = 0, y = 0;
-            middle(a0, a1 - common, b0, b1 - common, x, y);
+        std::size_t x = 0, y = 0;
+        if (a0 < a1 - common && b0 < b1 - common &&
+            middle(a0, a1 - common, b0, b1 - common, x, y)) {
             match(a0, a0 + x, b0, b0 + y);
             match(a0 + x, a1 - common, b0 + y, b1 - common);
         }
@@ -76,8 +81,9 @@ public:
 private:
     // A point (x, y) on a shortest path through a[a0..a1) and b[b0..b1) where
     // the paths from both ends meet. Both ranges are non-empty and differ at
-    // both ends, so the point splits them into two smaller problems.
-    void middle(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1, std::size_t& x,
+    // both ends, so the point splits them into two smaller problems. False
+    // when the search steps run out first.
+    bool middle(std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1, std::size_t& x,
                 std::size_t& y) {
         const auto n = static_cast<std::int64_t>(a1 - a0);
         const auto m = static_cast<std::int64_t>(b1 - b0);
@@ -105,7 +111,8 @@ private:
                         ? at(forward, k1o + 1)
                         : at(forward, k1o - 1) + 1;
                 std::int64_t y1 = x1 - k1;
-                while (x1 < n && y1 < m && same(x1, y1)) ++x1, ++y1;
+                while (x1 < n && y1 < m && same(x1, y1)) ++x1, ++y1, --steps;
+                if (--steps < 0) return false;
                 at(forward, k1o) = x1;
                 if (x1 > n) {
                     k1end += 2;
@@ -117,7 +124,7 @@ private:
                         x1 >= n - at(backward, k2o)) {
                         x = static_cast<std::size_t>(x1);
                         y = static_cast<std::size_t>(y1);
-                        return;
+                        return true;
                     }
                 }
             }
@@ -128,7 +135,8 @@ private:
                         ? at(backward, k2o + 1)
                         : at(backward, k2o - 1) + 1;
                 std::int64_t y2 = x2 - k2;
-                while (x2 < n && y2 < m && same(n - x2 - 1, m - y2 - 1)) ++x2, ++y2;
+                while (x2 < n && y2 < m && same(n - x2 - 1, m - y2 - 1)) ++x2, ++y2, --steps;
+                if (--steps < 0) return false;
                 at(backward, k2o) = x2;
                 if (x2 > n) {
                     k2end += 2;
@@ -142,21 +150,20 @@ private:
                         if (x1 >= n - x2) {
                             x = static_cast<std::size_t>(x1);
                             y = static_cast<std::size_t>(y1);
-                            return;
+                            return true;
                         }
                     }
                 }
             }
         }
-        // Unreachable for ranges that differ; splitting at the ends still ends the recursion.
-        x = static_cast<std::size_t>(n);
-        y = 0;
+        return false;  // unreachable: the paths meet by d = maxD
     }
 
     const std::vector<MapObject>& a;
     const std::vector<MapObject>& b;
     ObjectMatches& matches;
     std::vector<std::int64_t> forward, backward;
+    std::int64_t steps = SearchSteps;
 };
 }  // namespace
 

@@ -26,12 +26,15 @@ int CountCells(const CellMask& cells);
 std::vector<CellRect> GroupCells(const CellMask& cells);
 
 // The index pairs (i, j) with from[i] == to[j] of a longest common
-// subsequence, both indices increasing.
+// subsequence, both indices increasing. Past a bound of work that only lists
+// of many thousands of objects, reordered, reach, the rest of the lists
+// counts as different: a common subsequence, no longer the longest.
 using ObjectMatches = std::vector<std::pair<std::size_t, std::size_t>>;
 ObjectMatches MatchObjects(const std::vector<MapObject>& from, const std::vector<MapObject>& to);
 
-// One step of a shortest edit script from one list to another, in list
-// order; at one place the removals come before the additions.
+// One step of an edit script from one list to another (the shortest, within
+// MatchObjects' bound), in list order; at one place the removals come before
+// the additions.
 struct ObjectEdit {
     bool added;  // false: removed
     MapObject object;

@@ -209,6 +209,27 @@ TEST(DiffObjectsTest, MatchesAreALongestCommonSubsequence) {
     }
 }
 
+TEST(DiffObjectsTest, LongListsInAnotherOrderStillGiveAScriptAndMerge) {
+    // 20,000 objects reversed: a shortest script would take hours to find.
+    const auto base = MapWith(""), ours = MapWith(""), theirs = MapWith("");
+    for (std::int32_t i = 0; i < 20000; ++i) base->objectsA.push_back({i % 16, i % 64, i / 64});
+    ours->objectsA.assign(base->objectsA.rbegin(), base->objectsA.rend());
+    ours->objectsA.insert(ours->objectsA.begin(), base->objectsA[0]);
+    theirs->objectsA = base->objectsA;
+    const ObjectMatches matches = MatchObjects(base->objectsA, ours->objectsA);
+    ASSERT_FALSE(matches.empty());
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+        const auto [i, j] = matches[k];
+        ASSERT_TRUE(base->objectsA[i] == ours->objectsA[j]);
+        if (k > 0) {
+            ASSERT_TRUE(i > matches[k - 1].first && j > matches[k - 1].second);
+        }
+    }
+    auto merged = std::make_unique<MapContents>();
+    EXPECT_FALSE(MergeMaps(*base, *ours, *theirs, *merged).any());
+    EXPECT_TRUE(merged->objectsA == ours->objectsA);
+}
+
 TEST(DiffObjectsTest, AtOnePlaceRemovalsComeFirst) {
     std::string script;
     for (const ObjectEdit& e : DiffObjects(Objects("PQRS"), Objects("PXYS"))) {
