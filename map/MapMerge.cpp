@@ -1,6 +1,8 @@
 #include "map/MapMerge.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace {
 using Objects = std::vector<MapObject>;
@@ -108,20 +110,22 @@ bool OnlyRemovalsAndAdditions(const Meeting& m) {
 Objects RemovalsAndAdditions(const Meeting& m, const Objects& base, const Objects& ours,
                              const Objects& theirs) {
     std::vector<bool> removed(m.last - m.first, false);
+    std::map<std::size_t, std::pair<Objects, Objects>> added;  // at a place: ours, theirs
     for (const Hunk& h : m.hunks) {
         for (std::size_t i = h.first; i < h.last; ++i) removed[i - m.first] = true;
+        if (!h.removes()) {
+            auto& at = added[h.first];
+            Append(h.ours ? at.first : at.second, h.ours ? ours : theirs, h.from, h.to);
+        }
     }
     Objects out;
-    for (std::size_t gap = m.first; gap <= m.last; ++gap) {
-        Objects mine, yours;
-        for (const Hunk& h : m.hunks) {
-            if (!h.removes() && h.first == gap) {
-                Append(h.ours ? mine : yours, h.ours ? ours : theirs, h.from, h.to);
-            }
+    for (std::size_t i = m.first; i <= m.last; ++i) {
+        const auto at = added.find(i);
+        if (at != added.end()) {
+            const Objects united = UniteAdditions(at->second.first, at->second.second);
+            out.insert(out.end(), united.begin(), united.end());
         }
-        const Objects united = UniteAdditions(mine, yours);
-        out.insert(out.end(), united.begin(), united.end());
-        if (gap < m.last && !removed[gap - m.first]) out.push_back(base[gap]);
+        if (i < m.last && !removed[i - m.first]) out.push_back(base[i]);
     }
     return out;
 }
