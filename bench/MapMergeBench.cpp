@@ -68,11 +68,11 @@ using Maps = std::unique_ptr<MapContents>[3];
 
 // Loads the files from the first-th on into maps.
 bool Load(Maps& maps, int first, benchmark::State& state) {
-    std::string reason;
     for (int i = first; i < 3; ++i) {
-        if (LoadMapFile(Files[i], *maps[i], reason)) continue;
-        state.SkipWithError(reason.c_str());
-        return false;
+        if (const Refused refused = LoadMapFile(Files[i], *maps[i])) {
+            state.SkipWithError(refused->describeWithFile().c_str());
+            return false;
+        }
     }
     return true;
 }

@@ -72,8 +72,7 @@ Map ThroughFile(const MapContents& map) {
     WriteMapFile(out, map);
     std::istringstream in(out.str());
     auto read = std::make_unique<MapContents>();
-    MapReadError error;
-    Check(ReadMapFile(in, *read, error));
+    Check(!ReadMapFile(in, *read));
     return read;
 }
 

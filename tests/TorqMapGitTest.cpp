@@ -40,8 +40,8 @@ using Map = std::unique_ptr<MapContents>;
 
 Map Village() {
     auto map = std::make_unique<MapContents>();
-    std::string reason;
-    EXPECT_TRUE(LoadMapFile(SampleMap, *map, reason)) << reason;
+    const Refused refused = LoadMapFile(SampleMap, *map);
+    EXPECT_FALSE(refused) << refused->describeWithFile();
     return map;
 }
 
