@@ -616,7 +616,13 @@ TEST_F(TiledToolTest, ExportRefusesValuesThatTiledCannotShow) {
     fs::remove("images/background.bmp");
     run = RunTool({"export", ExampleMap, "a.tmx"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("torq-map: images/background.bmp: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err, "torq-map: images/background.bmp: no such file\n");
+    // An image is checked before SDL reads it, as the editor checks it.
+    const std::string tiles = ReadBytes("images/tiles.bmp");
+    WriteBytes("images/tiles.bmp", tiles.substr(0, tiles.size() / 2));
+    run = RunTool({"export", ExampleMap, "a.tmx"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "torq-map: images/tiles.bmp: file is too short for its pixel data\n");
     run = RunTool({"export", ExampleMap, "no-folder/a.tmx", "--images", TORQ_SOURCE_DIR "/images"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "torq-map: no-folder/a.tmx: No such file or directory\n");

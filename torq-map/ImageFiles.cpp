@@ -79,15 +79,3 @@ std::string ImagePath(const std::string& dir, const char* name) {
     if (dir.empty()) return name;
     return dir.back() == '/' || dir.back() == '\\' ? dir + name : dir + "/" + name;
 }
-
-bool ReadBmpSize(const std::string& path, int& width, int& height, std::string& reason) {
-    SDL_Surface* image = SDL_LoadBMP(path.c_str());
-    if (!image) {
-        reason = SDL_GetError();
-        return false;
-    }
-    width = image->w;
-    height = image->h;
-    SDL_FreeSurface(image);
-    return true;
-}

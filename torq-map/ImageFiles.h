@@ -1,6 +1,6 @@
 // The image files of the tools: a picture written as a PNG file through
 // libpng or as a BMP file through SDL, with no partial file left behind on
-// failure; and the editor's images found and measured.
+// failure; and where the editor's images are.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,3 @@ bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& r
 
 // dir/name; the name alone for an empty dir.
 std::string ImagePath(const std::string& dir, const char* name);
-// The size of a BMP file in pixels; false with SDL's reason.
-bool ReadBmpSize(const std::string& path, int& width, int& height, std::string& reason);

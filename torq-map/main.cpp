@@ -17,6 +17,7 @@
 #include "torq-map/ImageFiles.h"
 #include "torq-map/MapCommands.h"
 #include "torq-map/RenderMap.h"
+#include "video/LoadImage.h"
 
 namespace {
 const char* const Usage =
@@ -192,9 +193,8 @@ std::string PathFromFolderOf(const std::string& file, const std::string& target)
 bool ReadImage(const std::string& dir, const char* name, const std::string& out, std::string& path,
                int& width, int& height) {
     const std::string file = ImagePath(dir, name);
-    std::string reason;
-    if (!ReadBmpSize(file, width, height, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", file.c_str(), reason.c_str());
+    if (const Refused refused = ReadBmpSize(file, width, height)) {
+        std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
         return false;
     }
     path = PathFromFolderOf(out, file);

@@ -227,15 +227,32 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
            ParseHeader(bytes, got, fileSize, header, reason) &&
            CheckImageShape(header, fileSize, reason);
 }
+
+// The BMP at nativePath as SDL reads it, once checked; null when refused.
+Refused LoadCheckedBmp(const std::string& nativePath, SDL_Surface*& loaded) {
+    std::string reason;
+    loaded = CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
+    if (!loaded) return Refusal(reason, "", nativePath);
+    return std::nullopt;
+}
 }  // namespace
+
+Refused ReadBmpSize(const std::string& nativePath, int& width, int& height) {
+    SDL_Surface* loaded = nullptr;
+    if (Refused refused = LoadCheckedBmp(nativePath, loaded)) return refused;
+    width = loaded->w;
+    height = loaded->h;
+    SDL_FreeSurface(loaded);
+    return std::nullopt;
+}
 
 Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
                          SDL_Surface*& image) {
-    image = nullptr;
-    std::string reason;
-    SDL_Surface* loaded =
-        CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
-    if (!loaded) return Refusal(reason, "", nativePath);
+    SDL_Surface* loaded = nullptr;
+    if (Refused refused = LoadCheckedBmp(nativePath, loaded)) {
+        image = nullptr;
+        return refused;
+    }
     if (SameFormat(*loaded->format, *format)) {
         image = loaded;
         return std::nullopt;

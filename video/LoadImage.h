@@ -19,6 +19,9 @@ Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
                          SDL_Surface*& image);
 // The same in the screen's format.
 Refused LoadConvertedBmp(const std::string& nativePath, SDL_Surface*& image);
+// The size in pixels of the BMP at nativePath, read as LoadConvertedBmp reads
+// it; or the file refused.
+Refused ReadBmpSize(const std::string& nativePath, int& width, int& height);
 
 // Copies rects of the BMP at nativePath onto the same places of target,
 // reading only those pixels of the file: the pixels that LoadImage and a blit
