@@ -245,6 +245,10 @@ class Editor:
         scenario.editors.append(self)
         self.pointer = None
         self.window = None
+        # What the user does, one step a line, for fuzz/seeds_from_e2e.py.
+        self.inputsPath = os.path.join(scenario.folder, self.label + ".inputs")
+        config = workDir.config if workDir else {}
+        self.record("start", config.get("extras", "0"), len(args))
 
     # Start-up and end
 
@@ -345,16 +349,23 @@ class Editor:
 
     # Input: positions are window pixels
 
+    def record(self, *step):
+        with open(self.inputsPath, "a") as f:
+            f.write(" ".join(str(part) for part in step) + "\n")
+
     def move(self, x, y):
         self.server.xdotool("mousemove", "--sync", str(self.origin[0] + x),
                             str(self.origin[1] + y))
         self.pointer = (x, y)
+        self.record("move", x, y)
 
     def press(self, button=1):
         self.server.xdotool("mousedown", str(button))
+        self.record("down", button)
 
     def release(self, button=1):
         self.server.xdotool("mouseup", str(button))
+        self.record("up", button)
 
     def click(self, x, y, button=1):
         self.move(x, y)
@@ -363,18 +374,22 @@ class Editor:
 
     def key(self, name):
         self.server.xdotool("key", name)
+        self.record("key", name)
 
     def keyDown(self, name):
         self.server.xdotool("keydown", name)
+        self.record("keydown", name)
 
     def keyUp(self, name):
         self.server.xdotool("keyup", name)
+        self.record("keyup", name)
 
     def title(self):
         return self.server.xdotool("getwindowname", self.window).rstrip("\n")
 
     def closeWindow(self):
         Run([self.scenario.closeWindowPath, self.window], env=self.server.env)
+        self.record("close")
 
     # Screenshots
 

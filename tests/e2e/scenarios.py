@@ -986,6 +986,7 @@ def ResizedBehindSdl(t):
         d.move(*OFF_MAP)
         before = editor.screenshot("before-resize")
         server.xdotool("windowsize", editor.window, "99", "199")
+        editor.record("resize", 99, 199)
         time.sleep(SETTLE_SECONDS * 2)
         server.xdotool("windowsize", editor.window, "800", "600")
         editor.waitAtRest("the window was resized")
@@ -1012,12 +1013,14 @@ def EscapeFocusLoss(t):
         editor.keyDown("Escape")
         editor.expectRunning("Escape pressed and held")
         server.xdotool("windowfocus", "--sync", other)
+        editor.record("focus", 0)
         if ends:
             editor.expectExit(0, "the focus leaving while Escape is held, without extras")
             continue
         editor.expectRunning("the focus leaving while Escape is held, with extras")
         editor.keyUp("Escape")
         server.xdotool("windowfocus", "--sync", editor.window)
+        editor.record("focus", 1)
         editor.expectRunning("Escape released in the other window and the focus back")
         editor.key("Escape")
         editor.expectExit(0, "Escape pressed and released in the editor's window")
