@@ -11,7 +11,7 @@
 //   last saved or loaded (before either, the map at start);
 // and at every save reported as done, the file loads and equals the map on
 // screen; at the session's end, with extras, undoing every step gives back the
-// map at start, and redoing them all the map at the end.
+// map at start, and redoing them all the map they made.
 #include <SDL.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -204,16 +204,20 @@ void CheckTitle() {
     }
 }
 
+// From every step done (the undone ones redone first), undoing them all
+// gives back the map at start, and redoing them all again the same map.
 void CheckHistory() {
-    const auto atEnd = MapNow();
     std::string what;
+    while (history.redo(what)) {
+    }
+    const auto allDone = MapNow();
     int steps = 0;
     while (history.undo(what)) ++steps;
     if (!SameMap(*MapNow(), *session.atStart))
         Finding("undoing all " + std::to_string(steps) + " steps misses the map at start");
     while (history.redo(what)) --steps;
-    if (steps != 0 || !SameMap(*MapNow(), *atEnd))
-        Finding("redoing every step undone misses the map at the end");
+    if (steps != 0 || !SameMap(*MapNow(), *allDone))
+        Finding("redoing every step undone misses the map they made");
 }
 
 void Frame() {
