@@ -102,8 +102,8 @@ void OnMessage(const std::string& line) {
     const std::string loaded = std::string("Loaded ") + MapPath;
     if (line == saved) {
         auto onDisk = std::make_unique<MapContents>();
-        std::string reason;
-        if (!LoadMapFile(MapPath, *onDisk, reason)) Finding("a saved map does not load: " + reason);
+        if (const Refused refused = LoadMapFile(MapPath, *onDisk))
+            Finding("a saved map does not load: " + refused->describeWithFile());
         session.lastFile = MapNow();
         if (!SameMap(*onDisk, *session.lastFile)) Finding("a saved map differs from the screen's");
     } else if (line == loaded) {
@@ -267,7 +267,11 @@ void ChangeMapFile(FileChange change, std::size_t cutTo) {
 
 void StartEditor(const SessionSwitches& switches) {
     if (chdir(workFolder.c_str()) != 0) Finding("cannot enter the working folder");
+    // Nothing of an earlier session stays: no map, no copy, nothing kept for recovery.
     ClearMapFile();
+    std::error_code ignored;
+    fs::remove_all("maps", ignored);
+    fs::create_directory("maps", ignored);
     if (switches.mapAtStart) WriteFile(MapPath, seedMap);
     WriteFile("engine.cfg", std::string("h_res = 800\nv_res = 600\nbpp = 32\nfull_screen = 0\n"
                                         "use_opengl = 0\nmaps_dir = maps\nmapname = ") +
