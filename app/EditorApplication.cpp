@@ -6,9 +6,12 @@
 
 #include "app/Managers.h"
 #include "config/ConfigCheck.h"
+#include "editor/EditingActions.h"
+#include "editor/Recovery.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "map/MapManager.h"
+#include "map/MapPath.h"
 #include "video/Presenter.h"
 #include "video/StatusLine.h"
 
@@ -25,6 +28,22 @@ const std::vector<KnownKey> EngineKeys = {{"h_res", true},
                                           {"autosave_seconds", true},
                                           {"mapname", false},
                                           {"maps_dir", false}};
+
+// A path such as a shell's completion gives, maps/village, names the map
+// village when the file lies directly in the maps directory; any other path
+// is refused here, naming that directory. A plain name is taken as it is.
+bool TakeMapFromPath(std::string& argument) {
+    const std::string mapsDir = ConfiguredMapsDirectory();
+    std::string name;
+    switch (MapNameInDirectory(mapsDir, argument, name)) {
+        case PathName::Plain: return true;
+        case PathName::InDirectory: argument = name; return true;
+        case PathName::Elsewhere: break;
+    }
+    ShowStatus("Map name refused: " + argument + " is not a file directly in the maps directory " +
+               mapsDir);
+    return false;
+}
 }  // namespace
 
 EditorApplication::~EditorApplication() { EditorApplication::shutdown(); }
@@ -36,10 +55,19 @@ void EditorApplication::init(std::string configFileName) {
         std::fprintf(stderr, "%s\n", warning.c_str());
     CreateManagers();
     InitManagers(configFileName);
-    if (mapArgument) mapManager->openMap(mapArgument->c_str());
+    openMapAtStart();
+    StartKeepingWork();
 }
 
-void EditorApplication::shutdown() { DestroyManagers(); }
+void EditorApplication::shutdown() {
+    StopKeepingWork();
+    DestroyManagers();
+}
+
+void EditorApplication::openMapAtStart() {
+    if (extras && mapArgument && !TakeMapFromPath(*mapArgument)) return;
+    if (mapArgument || extras) mapManager->openMap(mapName().c_str());
+}
 
 void EditorApplication::update() {
     UpdateManagers();

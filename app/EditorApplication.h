@@ -8,7 +8,8 @@ class EditorApplication : public Application {
 public:
     ~EditorApplication() override;
     // Reads the configuration, creates all managers, then initialises them in
-    // registry order; opens the map named on the command line, if any. A
+    // registry order; opens the map named on the command line, if any (with
+    // extras, else mapname's), and starts keeping unsaved work. A
     // StartupFailure leaves the rest created but not initialised.
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
@@ -16,4 +17,7 @@ public:
     // One frame: manager updates in frame order, the task passes, a 17 ms sleep.
     void update() override;
     void draw() override;
+
+private:
+    void openMapAtStart();
 };

@@ -167,7 +167,8 @@ void loadAction() {
     }
     auto before = std::make_unique<MapContents>();
     mapManager->copyMap(*before);
-    if (mapManager->loadMap(name.c_str())) history.noteLoad(*before, name);
+    const char* note = mapManager->hasUnsavedChanges() ? " (Ctrl+Z brings back the changes)" : "";
+    if (mapManager->loadMap(name.c_str(), note)) history.noteLoad(*before, "load " + name);
 }
 
 void saveAction() { mapManager->saveMap(application->mapName().c_str()); }

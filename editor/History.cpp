@@ -58,7 +58,7 @@ void History::noteRemoved(char kind, std::size_t index) {
     push(std::move(step));
 }
 
-void History::noteLoad(const MapContents& before, const std::string& name) {
+void History::noteLoad(const MapContents& before, const std::string& what) {
     Step step(Kind::Load);
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
@@ -73,7 +73,7 @@ void History::noteLoad(const MapContents& before, const std::string& name) {
     step.before[1] = before.objectsB;
     step.after[0] = objectListA;
     step.after[1] = objectListB;
-    step.name = name;
+    step.what = what;
     push(std::move(step));
 }
 
@@ -124,7 +124,7 @@ std::size_t History::BytesOf(const Step& step) {
     for (int kind = 0; kind < 2; ++kind)
         objects += step.before[kind].capacity() + step.after[kind].capacity();
     return sizeof(Step) + step.cells.capacity() * sizeof(CellChange) + objects * sizeof(MapObject) +
-           step.name.capacity();
+           step.what.capacity();
 }
 
 void History::Apply(const Step& step, bool forward) {
@@ -162,7 +162,7 @@ std::string History::Describe(const Step& step) {
         case Kind::Fill: return "fill " + Plural(step.cells.size(), "cell");
         case Kind::Place: return "place " + object;
         case Kind::Remove: return "remove " + object;
-        case Kind::Load: return "load " + step.name;
+        case Kind::Load: return step.what;
     }
     return std::string();
 }

@@ -31,8 +31,9 @@ public:
     // index of its list is about to be taken from it.
     void notePlaced(char kind, const MapObject& object);
     void noteRemoved(char kind, std::size_t index);
-    // The map named name was loaded over `before`, what the map held until then.
-    void noteLoad(const MapContents& before, const std::string& name);
+    // A whole map was put over `before`, what the map held until then: a
+    // load, or recovered work; what names the step ("load village").
+    void noteLoad(const MapContents& before, const std::string& what);
 
     // Takes back the newest step, or does again the step undone last; what
     // says which ("paint 12 cells"). False, changing nothing, when there is none.
@@ -57,7 +58,7 @@ private:
         MapObject object = {};          // Place, Remove
         std::size_t index = 0;          // Place, Remove: the object's place in its list
         std::vector<MapObject> before[2], after[2];  // Load: kinds A and B
-        std::string name;                            // Load
+        std::string what;                            // Load
     };
 
     void endCells(Kind kind);

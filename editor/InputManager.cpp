@@ -4,6 +4,7 @@
 
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
+#include "editor/Recovery.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
@@ -190,6 +191,7 @@ void InputManager::update() {
     }
     // Only events change the map, so only then can the unsaved mark change.
     if (handledEvent) ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
+    KeepWork();
 }
 
 void InputManager::draw() {}

@@ -171,11 +171,15 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
     return SaveFileAtomically(path, text.str(), reason);
 }
 
-Refused LoadMapFile(const std::string& path, MapContents& map) {
-    std::string bytes;
-    if (Refused refused = ReadSmallFile(path, MaxMapFileSize, bytes)) return refused;
-    std::istringstream file(bytes);
+Refused LoadMapFile(const std::string& path, MapContents& map, std::string* bytes) {
+    std::string read;
+    if (Refused refused = ReadSmallFile(path, MaxMapFileSize, read)) return refused;
+    std::istringstream file(read);
     Refused refused = ReadMapFile(file, map);
-    if (refused) refused->file = path;
+    if (refused) {
+        refused->file = path;
+    } else if (bytes) {
+        *bytes = std::move(read);
+    }
     return refused;
 }

@@ -54,5 +54,6 @@ bool SaveFileAtomically(const std::string& path, const std::string& text, std::s
 // memory; this much holds millions of objects.
 constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;
 // Reads path into map, or refuses it naming path: the line at fault, or the
-// system's text when the file cannot be read.
-Refused LoadMapFile(const std::string& path, MapContents& map);
+// system's text when the file cannot be read. bytes, if given, receives the
+// file as it was read.
+Refused LoadMapFile(const std::string& path, MapContents& map, std::string* bytes = nullptr);

@@ -3,12 +3,14 @@
 #include <cassert>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "engine/Registry.h"
 #include "map/DrawMap.h"
 #include "map/MapFile.h"
 #include "map/MapObject.h"
 #include "map/MapPath.h"
+#include "map/ReplacedFile.h"
 #include "platform/Storage.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
@@ -48,32 +50,41 @@ void MapManager::draw() {
     DrawMap(videoManager->screen, *contents, tileSheet);
 }
 
-void MapManager::saveMap(const char* name) {
+bool MapManager::saveMap(const char* name) {
     std::string path;
-    if (!MapPathFor(name, path)) return;
+    if (!MapPathFor(name, path)) return false;
     auto contents = std::make_unique<MapContents>();
     copyMap(*contents);
+    std::ostringstream text;
+    WriteMapFile(text, *contents);
+    std::string kept;
     std::string reason;
-    if (SaveMapFile(path, *contents, reason) && KeepWrittenFiles(reason)) {
-        lastFile = std::move(contents);
-        ShowStatus("Saved " + path);
-    } else {
+    if ((keepsUnseenFiles && !KeepUnseenFile(path, seenFile, kept, reason)) ||
+        !SaveFileAtomically(path, text.str(), reason) || !KeepWrittenFiles(reason)) {
         ShowStatus("Could not save " + path + ": " + reason);
+        return false;
     }
+    lastFile = std::move(contents);
+    seenFile = text.str();
+    ShowStatus("Saved " + path +
+               (kept.empty() ? "" : " (the file it replaced is kept as " + kept + ")"));
+    return true;
 }
 
-bool MapManager::loadMap(const char* name) {
+bool MapManager::loadMap(const char* name, const std::string& note) {
     std::string path;
     if (!MapPathFor(name, path)) return false;
     // Read into a map of its own, so that a bad file leaves this one as it was.
     auto contents = std::make_unique<MapContents>();
-    if (const Refused refused = LoadMapFile(path, *contents)) {
+    std::string bytes;
+    if (const Refused refused = LoadMapFile(path, *contents, &bytes)) {
         ShowStatus("Could not load " + path + ": " + refused->describe());
         return false;
     }
     replaceMap(*contents);
     lastFile = std::move(contents);
-    ShowStatus("Loaded " + path);
+    seenFile = std::move(bytes);
+    ShowStatus("Loaded " + path + note);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Manager.h"
@@ -32,11 +34,14 @@ public:
     void draw() override;
 
     // Writes the map to <maps directory>/<name>, atomically; reports the
-    // outcome on the status line.
-    void saveMap(const char* name);
+    // outcome on the status line. With keepsUnseenFiles, a file that is not
+    // what this editor last loaded or saved there is kept first
+    // (map/ReplacedFile.h) and the message names the copy. True when saved.
+    bool saveMap(const char* name);
     // Replaces the grid and both lists with the file's, only when the whole
-    // file is good; reports the outcome on the status line. True when loaded.
-    bool loadMap(const char* name);
+    // file is good; reports the outcome on the status line, note added after
+    // "Loaded <path>". True when loaded.
+    bool loadMap(const char* name, const std::string& note = std::string());
     // loadMap when the file exists; a missing file is no error and leaves the
     // map as it is, for the first save to create.
     void openMap(const char* name);
@@ -54,9 +59,13 @@ public:
     std::int32_t selectedTile;
     // How many maps replaceMap has put in place; a frame after one presents whole.
     unsigned long replacements = 0;
+    // Set by the editor with extras: saves keep the files they replace unseen.
+    bool keepsUnseenFiles = false;
 
 private:
     // What the map was when last saved or loaded.
     std::unique_ptr<MapContents> lastFile;
+    // The bytes of the map file as last loaded or saved; none before either.
+    std::optional<std::string> seenFile;
     void rememberAsFile();
 };

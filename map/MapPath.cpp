@@ -1,5 +1,7 @@
 #include "map/MapPath.h"
 
+#include <filesystem>
+
 #include "engine/Application.h"
 
 namespace {
@@ -53,4 +55,16 @@ std::string ConfiguredMapsDirectory() {
     // A value that looks like a number has no text, so it cannot name a directory.
     const std::string& text = application->config["maps_dir"].text;
     return text.empty() ? DefaultMapsDirectory : text;
+}
+
+PathName MapNameInDirectory(const std::string& mapsDir, const std::string& argument,
+                            std::string& name) {
+    if (argument.find_first_of(SeparatorCharacters) == std::string::npos) return PathName::Plain;
+    const std::filesystem::path path(argument);
+    std::error_code error;
+    if (!path.has_filename() || !std::filesystem::equivalent(path.parent_path(), mapsDir, error)) {
+        return PathName::Elsewhere;
+    }
+    name = path.filename().string();
+    return PathName::InDirectory;
 }

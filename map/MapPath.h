@@ -12,3 +12,10 @@ bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::stri
 
 // The maps directory that the application's configuration names.
 std::string ConfiguredMapsDirectory();
+
+// How a map named on the command line relates to the maps directory: a plain
+// name, a path to a file directly in it (name then holds the file's name, the
+// map's name), or a path elsewhere.
+enum class PathName { Plain, InDirectory, Elsewhere };
+PathName MapNameInDirectory(const std::string& mapsDir, const std::string& argument,
+                            std::string& name);

@@ -2,9 +2,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <ctime>
 #endif
+
+#include <ctime>
 
 namespace {
 TimeOfDay SystemUtcTime() {
@@ -25,3 +25,15 @@ TimeOfDay SystemUtcTime() {
 TimeOfDay (*utcClock)() = SystemUtcTime;
 
 TimeOfDay CurrentUtcTime() { return utcClock(); }
+
+std::string LocalTimeText(std::time_t t, const char* format) {
+    tm parts{};
+#ifdef _WIN32
+    localtime_s(&parts, &t);
+#else
+    localtime_r(&t, &parts);
+#endif
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &parts);
+    return std::string(text, length);
+}

@@ -1,5 +1,9 @@
-// The UTC time of day that stamps run-log lines.
+// The UTC time of day that stamps run-log lines, and local dates and times
+// that name kept files and tell the designer when work was kept.
 #pragma once
+
+#include <ctime>
+#include <string>
 
 struct TimeOfDay {
     int hour;
@@ -11,3 +15,6 @@ TimeOfDay CurrentUtcTime();
 
 // The clock CurrentUtcTime reads: the system's. Tests put a fixed time in its place.
 extern TimeOfDay (*utcClock)();
+
+// t in local time, formatted by strftime's format (at most 63 characters).
+std::string LocalTimeText(std::time_t t, const char* format);

@@ -141,7 +141,8 @@ protected:
 
 TEST_P(HistorySequenceTest, LeavesTheMapTheMarkAndTheMessage) {
     const Sequence& s = GetParam();
-    start(ExtrasConfig);
+    start(ExtrasConfig);  // which opens the village
+    ResetStatusLineForTesting();
     std::vector<std::unique_ptr<MapContents>> after;
     after.push_back(MapNow());
     for (Action action : s.actions) {
@@ -231,6 +232,7 @@ TEST_F(HistoryTest, CtrlSWritesWhatTheSaveButtonWrites) {
 }
 
 TEST_F(HistoryTest, UndoWhileDraggingTakesBackTheStrokeSoFar) {
+    std::filesystem::remove("maps/village");  // the map starts fresh
     start(ExtrasConfig);
     const auto fresh = MapNow();
     click(SwatchX(5), SwatchY(5, 0));
@@ -254,6 +256,7 @@ TEST_F(HistoryTest, UndoWhileDraggingTakesBackTheStrokeSoFar) {
 }
 
 TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
+    std::filesystem::remove("maps/village");  // the map starts fresh
     start(ExtrasConfig);
     click(BrushX(3), 316);
     std::unique_ptr<MapContents> afterFifty;
@@ -287,12 +290,13 @@ TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
 }
 
 TEST_F(HistoryTest, BeyondItsBytesTheOldestStepsGoAndTheNewestStays) {
+    std::filesystem::remove("maps/village");  // the map starts fresh
     start(ExtrasConfig);
     for (int i = 0; i < 3000; ++i) objectListA.push_back({1, i % 64, i / 64});
     const std::size_t budget = 256 * 1024;
     History bounded(1000, budget);
     const auto map = MapNow();
-    for (int i = 0; i < 10; ++i) bounded.noteLoad(*map, "village");
+    for (int i = 0; i < 10; ++i) bounded.noteLoad(*map, "load village");
     EXPECT_LE(bounded.bytes(), budget);
     int kept = 0;
     std::string what;

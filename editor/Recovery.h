@@ -1,0 +1,20 @@
+// Keeps a designer's unsaved work, with extras: while the map on screen differs
+// from the saved one it is kept in .<map name>.unsaved in the maps directory
+// (written as a save writes, every autosave_seconds and at every end), which
+// is removed on a save or an undo back to the saved map; the next start finds
+// it and puts it back as one undoable step.
+#pragma once
+
+// At start, once the map has been opened: reads autosave_seconds, lets saves
+// keep the files they replace unseen, and brings back a recovery file that
+// holds a good map other than the one on screen. Does nothing without extras.
+void StartKeepingWork();
+// Each frame after the events: removes the recovery file once nothing is
+// unsaved, writes it when the timer is due and something changed, and on a
+// quit request (Escape, the window's close, SIGTERM) writes it a last time.
+void KeepWork();
+// The last write, when the map has changes the recovery file does not hold.
+// Also runs at exit, so that the quit button's exit keeps the work too.
+void KeepWorkAtEnd();
+// Before the map manager goes: nothing is kept after this.
+void StopKeepingWork();
