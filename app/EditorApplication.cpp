@@ -14,6 +14,7 @@
 #include "map/MapPath.h"
 #include "video/Presenter.h"
 #include "video/StatusLine.h"
+#include "video/WindowTitle.h"
 
 namespace {
 const Uint32 FrameSleepMs = 17;
@@ -57,6 +58,8 @@ void EditorApplication::init(std::string configFileName) {
     InitManagers(configFileName);
     openMapAtStart();
     StartKeepingWork();
+    // The name may have been taken from a path, and the work recovered.
+    ShowWindowTitle(mapName(), mapManager->hasUnsavedChanges());
 }
 
 void EditorApplication::shutdown() {
