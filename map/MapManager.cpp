@@ -59,13 +59,14 @@ bool MapManager::saveMap(const char* name) {
     WriteMapFile(text, *contents);
     std::string kept;
     std::string reason;
-    if ((keepsUnseenFiles && !KeepUnseenFile(path, seenFile, kept, reason)) ||
+    const std::optional<std::string> seen = path == seenPath ? seenFile : std::nullopt;
+    if ((keepsUnseenFiles && !KeepUnseenFile(path, seen, kept, reason)) ||
         !SaveFileAtomically(path, text.str(), reason) || !KeepWrittenFiles(reason)) {
         ShowStatus("Could not save " + path + ": " + reason);
         return false;
     }
     lastFile = std::move(contents);
-    seenFile = text.str();
+    rememberSeen(path, text.str());
     ShowStatus("Saved " + path +
                (kept.empty() ? "" : " (the file it replaced is kept as " + kept + ")"));
     return true;
@@ -83,7 +84,7 @@ bool MapManager::loadMap(const char* name, const std::string& note) {
     }
     replaceMap(*contents);
     lastFile = std::move(contents);
-    seenFile = std::move(bytes);
+    rememberSeen(path, std::move(bytes));
     ShowStatus("Loaded " + path + note);
     return true;
 }
@@ -121,6 +122,11 @@ bool MapManager::hasUnsavedChanges() const {
         }
     }
     return objectListA != lastFile->objectsA || objectListB != lastFile->objectsB;
+}
+
+void MapManager::rememberSeen(const std::string& path, std::string bytes) {
+    seenPath = path;
+    seenFile = std::move(bytes);
 }
 
 void MapManager::rememberAsFile() {

@@ -65,7 +65,9 @@ public:
 private:
     // What the map was when last saved or loaded.
     std::unique_ptr<MapContents> lastFile;
-    // The bytes of the map file as last loaded or saved; none before either.
+    // The map file last loaded or saved, and its bytes then; none before either.
+    std::string seenPath;
     std::optional<std::string> seenFile;
+    void rememberSeen(const std::string& path, std::string bytes);
     void rememberAsFile();
 };
