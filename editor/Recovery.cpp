@@ -133,8 +133,12 @@ void KeepWork() {
     if (inputManager->handledEvent && kept.held && !mapManager->hasUnsavedChanges()) {
         RemoveRecoveryFile();
     }
-    if (kept.periodMs && SDL_GetTicks() - kept.lastCheck >= kept.periodMs) {
-        kept.lastCheck = SDL_GetTicks();
+    const Uint32 now = SDL_GetTicks();
+    if (kept.periodMs && now - kept.lastCheck >= kept.periodMs) {
+        // On the period's own beat, so that frames do not push it later;
+        // after a stall it starts again from now.
+        kept.lastCheck += kept.periodMs;
+        if (now - kept.lastCheck >= kept.periodMs) kept.lastCheck = now;
         WriteIfChanged();
     }
     if (application->quit) KeepWorkAtEnd();
