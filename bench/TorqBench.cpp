@@ -20,6 +20,7 @@
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/Recovery.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "frame/FrameCache.h"
@@ -52,6 +53,7 @@ void MakeWorkingDirectory() {
     fs::copy(images ? fs::path(images) : source / "images", fs::path(workDir) / "images",
              fs::copy_options::recursive);
     fs::copy_file(source / "engine.cfg", fs::path(workDir) / "engine.cfg");
+    fs::create_directory(fs::path(workDir) / "maps");
     fs::current_path(workDir);
 }
 
@@ -246,6 +248,24 @@ void BM_LoadMap(benchmark::State& state) {
         }
 }
 
+// One write of the recovery file as the autosave timer makes it, of the busy
+// map with one cell changed since the last write: what a frame that writes it
+// takes on top of its work, beside the frame's fixed sleep.
+void BM_RecoveryWrite(benchmark::State& state) {
+    BusyMap();
+    for (auto _ : state) {
+        MapCell& cell = mapManager->grid[0][0];
+        cell.tile = (cell.tile + 1) % 16;
+        KeepWorkAtEnd();
+    }
+    if (!fs::exists("maps/.village.unsaved")) state.SkipWithError("no recovery file written");
+}
+
+// The floor of the recovery write: the 17 ms sleep that ends every frame.
+void BM_FrameSleep(benchmark::State& state) {
+    for (auto _ : state) SDL_Delay(17);
+}
+
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
 // 1,000 drags of brush 8 through the event queue, each across the whole map
@@ -343,6 +363,8 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("BM_ReadConfig", BM_ReadConfig);
     benchmark::RegisterBenchmark("BM_SaveMap", BM_SaveMap);
     benchmark::RegisterBenchmark("BM_LoadMap", BM_LoadMap);
+    benchmark::RegisterBenchmark("BM_RecoveryWrite", BM_RecoveryWrite);
+    benchmark::RegisterBenchmark("BM_FrameSleep", BM_FrameSleep);
     benchmark::RegisterBenchmark("BM_PlainMapCopy", BM_PlainMapCopy);
     benchmark::RegisterBenchmark("BM_UndoFullMapLoad", BM_UndoFullMapLoad);
     benchmark::RegisterBenchmark("BM_HistoryAfterDrags", BM_HistoryAfterDrags)
@@ -360,6 +382,10 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
+    // Destroying the application ends the keeping of unsaved work before the
+    // working directory goes.
+    delete application;
+    application = nullptr;
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(workDir);
     return started ? 0 : 1;

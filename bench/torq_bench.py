@@ -26,7 +26,8 @@ RUNS = [
 FLOORS = [("BM_WholeFrame", "BM_FloorRepaint"), ("BM_ComposeFrame", "BM_FloorRepaint"),
           ("BM_FrameWhilePainting", "BM_FloorDragFrame"), ("BM_FrameMovingOutline", "BM_FloorDragFrame"),
           ("BM_UndoFullMapLoad", "BM_PlainMapCopy"),
-          ("BM_DiffBusyMaps", "BM_LoadThreeMaps"), ("BM_MergeBusyMaps", "BM_LoadThreeMaps")]
+          ("BM_DiffBusyMaps", "BM_LoadThreeMaps"), ("BM_MergeBusyMaps", "BM_LoadThreeMaps"),
+          ("BM_RecoveryWrite", "BM_FrameSleep")]
 MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
@@ -85,7 +86,8 @@ def main():
                                                    "/ floor"))
     print("\nfloors: BM_FloorRepaint for BM_WholeFrame and BM_ComposeFrame, BM_FloorDragFrame "
           "for BM_FrameWhilePainting and BM_FrameMovingOutline, BM_PlainMapCopy for "
-          "BM_UndoFullMapLoad, BM_LoadThreeMaps for BM_DiffBusyMaps and BM_MergeBusyMaps")
+          "BM_UndoFullMapLoad, BM_LoadThreeMaps for BM_DiffBusyMaps and BM_MergeBusyMaps, "
+          "BM_FrameSleep for BM_RecoveryWrite")
     history = HistoryLine(rounds[RUNS[0][0]])
     if history:
         print(history)

@@ -714,6 +714,51 @@ def UndoSlip(t):
     ExpectMapFile(work.mapPath(), work.readMap(), slip.bytes())
 
 
+@ScenarioNamed("recover_after_escape")
+def RecoverAfterEscape(t):
+    """With extras on: painted after a save, then Escape; the next start shows the
+    painted map, titled with ' *', and Ctrl+Z shows the saved map."""
+    server = t.server()
+    work = t.workDir({"extras": "1"})
+    editor = t.start(server, work)
+    d = Designer(editor)
+    PaintSome(d)
+    ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save")
+    saved = d.map.copy()
+    d.chooseTile(9)
+    d.chooseBrush(4)
+    d.paintCell(40, 40)
+    painted = d.map.copy()
+    editor.key("Escape")
+    editor.expectExit(0, "Escape with changes unsaved")
+    if work.mapsListing() != [".village.unsaved", "village"]:
+        raise Failure("after Escape the maps directory holds %s" % work.mapsListing())
+    ExpectMapFile(work.mapPath(".village.unsaved"), work.readMap(".village.unsaved"),
+                  painted.bytes())
+
+    editor = t.start(server, work)
+    lines = editor.newMessages(0, "starting again")
+    recovered = re.compile(r"Recovered unsaved changes from \d{4}-\d\d-\d\d \d\d:\d\d:\d\d; "
+                           r"Ctrl\+Z goes back to the saved map$")
+    if len(lines) != 2 or lines[0] != "Loaded maps/village" or not recovered.match(lines[1]):
+        raise Failure("starting again wrote %r" % lines)
+    ExpectTitle(editor, "Torq map editor - village *", "the work recovered")
+    d = Designer(editor)
+    d.move(*OFF_MAP)
+    ExpectMapPicture(editor.screenshot("recovered"), painted, work.images, t.folder,
+                     "the map on screen after starting again")
+    ExpectMessages(KeyMessages(editor, "ctrl+z"), ["Undone: recovery of unsaved changes"],
+                   "Ctrl+Z")
+    ExpectMapPicture(editor.screenshot("undone"), saved, work.images, t.folder,
+                     "the map after Ctrl+Z")
+    ExpectTitle(editor, "Torq map editor - village", "undone back to the saved map")
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+    if work.mapsListing() != ["village"]:
+        raise Failure("undone back to the saved map, the maps directory still holds %s"
+                      % work.mapsListing())
+
+
 @ScenarioNamed("plain_keys")
 def PlainKeys(t):
     """With extras = 0 the keys of extras do nothing: no message, no file, the same
@@ -927,7 +972,11 @@ def Installed(t):
         if name.startswith("share/torq/"):
             ExpectSameFile(os.path.join(folder, name[len("share/torq/"):]),
                            os.path.join(prefix, name), "the designer's folder on first use")
+    # The shipped engine.cfg has extras on, so the designer's map opens at start.
+    ExpectMessages(editor.newMessages(0, "the installed editor's start"), ["Loaded maps/village"],
+                   "the installed editor's start")
     d = Designer(editor)
+    d.map = MapModel.parse(ReadFile(os.path.join(folder, "maps", "village")))
     PaintSome(d)
     ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save in the installed editor")
     ExpectMapPicture(editor.screenshot("saved"), d.map, os.path.join(folder, "images"), t.folder,
