@@ -62,15 +62,9 @@ void EditorTest::click(int x, int y) {
     frame();
 }
 
-void EditorTest::pressKey(int key, int mod) {
-    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event = {};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = static_cast<SDLKey>(key);
-        event.key.keysym.mod = static_cast<SDLMod>(mod);
-        SDL_PushEvent(&event);
-    }
+void EditorTest::pressKey(SDLKey key, int mod) {
+    PushKey(SDL_KEYDOWN, key, mod);
+    PushKey(SDL_KEYUP, key, mod);
     frame();
 }
 

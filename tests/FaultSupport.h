@@ -30,7 +30,7 @@ protected:
     // A left click at (x, y): motion, press, release, handled in one frame.
     void click(int x, int y);
     // A key pressed and released with the modifiers mod (KMOD_*), in one frame.
-    static void pressKey(int key, int mod = 0);
+    static void pressKey(SDLKey key, int mod = KMOD_NONE);
     // A left-button drag along one row of map cells, from cell fromCell to
     // toCell, a frame for the press, each cell moved to and the release.
     static void dragAlongRow(int row, int fromCell, int toCell);

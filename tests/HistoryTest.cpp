@@ -57,15 +57,10 @@ protected:
         WriteVillage();
     }
 
-    static void Key(SDLKey key, int mod) {
-        PushKey(SDL_KEYDOWN, key, mod);
-        PushKey(SDL_KEYUP, key, mod);
-        frame();
-    }
-    static void PressUndo() { Key(SDLK_z, KMOD_LCTRL); }
-    static void PressRedo() { Key(SDLK_y, KMOD_RCTRL); }
-    static void PressRedoWithShift() { Key(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT); }
-    static void PressSave() { Key(SDLK_s, KMOD_LCTRL); }
+    static void PressUndo() { pressKey(SDLK_z, KMOD_LCTRL); }
+    static void PressRedo() { pressKey(SDLK_y, KMOD_RCTRL); }
+    static void PressRedoWithShift() { pressKey(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT); }
+    static void PressSave() { pressKey(SDLK_s, KMOD_LCTRL); }
 
     void paint(int tile, int brush, int cx, int cy) {
         click(SwatchX(tile), SwatchY(tile, 0));
@@ -142,7 +137,7 @@ protected:
 TEST_P(HistorySequenceTest, LeavesTheMapTheMarkAndTheMessage) {
     const Sequence& s = GetParam();
     start(ExtrasConfig);  // which opens the village
-    ResetStatusLineForTesting();
+    statusMessage = StatusMessage();
     std::vector<std::unique_ptr<MapContents>> after;
     after.push_back(MapNow());
     for (Action action : s.actions) {

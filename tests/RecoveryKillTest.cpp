@@ -28,7 +28,8 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
-#include "tests/Internals.h"
+#include "tests/ProgramState.h"
+#include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
@@ -72,29 +73,14 @@ bool SameMap(const MapContents& a, const MapContents& b) {
 void PushClickOnCell(int k) {
     const int x = MapOrigin + CellPixels * (k % 64) + 3;
     const int y = MapOrigin + CellPixels * (k / 64) + 3;
-    for (Uint8 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event = {};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Uint16>(x);
-            event.motion.y = static_cast<Uint16>(y);
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = static_cast<Uint16>(x);
-            event.button.y = static_cast<Uint16>(y);
-        }
-        SDL_PushEvent(&event);
-    }
+    PushMotion(x, y);
+    PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
 }
 
 void PushCtrlKey(SDLKey key) {
-    for (Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event = {};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = KMOD_LCTRL;
-        SDL_PushEvent(&event);
-    }
+    PushKey(SDL_KEYDOWN, key, KMOD_LCTRL);
+    PushKey(SDL_KEYUP, key, KMOD_LCTRL);
 }
 
 // One line per frame, "<steps done> <microseconds>", written before the frame
@@ -159,13 +145,7 @@ protected:
         auto shown = std::make_unique<MapContents>();
         mapManager->copyMap(*shown);
         status = CurrentStatus();
-        delete application;
-        application = nullptr;
-        SDL_Quit();
-        objectListA.clear();
-        objectListB.clear();
-        ResetEditingStateForTesting();
-        ResetStatusLineForTesting();
+        ResetProgramState();
         fs::current_path(back);
         return shown;
     }

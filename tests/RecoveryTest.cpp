@@ -26,7 +26,8 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
-#include "tests/Internals.h"
+#include "tests/ProgramState.h"
+#include "tests/TestEvents.h"
 #include "video/StatusLine.h"
 
 namespace fs = std::filesystem;
@@ -128,11 +129,7 @@ protected:
         if (write(readyFd, "r", 1) != 1) std::_Exit(3);
         if (e.end == End::Escape) pressKey(SDLK_ESCAPE);
         if (e.end == End::QuitButton) click(760, 560);  // exits in here
-        if (e.end == End::WindowClose) {
-            SDL_Event close = {};
-            close.type = SDL_QUIT;
-            SDL_PushEvent(&close);
-        }
+        if (e.end == End::WindowClose) PushBare(SDL_QUIT);
         while (!application->quit) {
             frame();
             SDL_Delay(17);
@@ -282,9 +279,7 @@ TEST_F(RecoveryTest, WorkIsRecoveredWhereTheMapFileIsMissingOrBroken) {
         pressKey(SDLK_z, KMOD_LCTRL);
         EXPECT_EQ(mapManager->grid[3][3].tile, InitialTile);
         EXPECT_FALSE(fs::exists(RecoveryFile));
-        delete application;
-        application = nullptr;
-        SDL_Quit();
+        ResetProgramState();
     }
 }
 
@@ -295,7 +290,7 @@ TEST_F(RecoveryTest, AFailingWriteSaysSoOnceAndTheEditorGoesOn) {
     KeepWorkAtEnd();
     EXPECT_EQ(CurrentStatus(),
               "Could not keep unsaved changes in maps/.village.unsaved: Is a directory");
-    ResetStatusLineForTesting();
+    statusMessage = StatusMessage();
     click(Cell(9), Cell(9));
     KeepWorkAtEnd();
     EXPECT_EQ(CurrentStatus(), "");
@@ -324,14 +319,12 @@ TEST_F(RecoveryTest, TheMapOpensAtStartByNameOrByItsPath) {
     fs::create_directory("other");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument.value_or("(none)"));
-        ResetStatusLineForTesting();
+        statusMessage = StatusMessage();
         start(Extras, c.argument);
         EXPECT_EQ(CurrentStatus(), c.status);
         EXPECT_EQ(shownTitle(), c.title);
         EXPECT_EQ(MapNowBytes() == Bytes(*SavedMap()), c.opened);
-        delete application;
-        application = nullptr;
-        SDL_Quit();
+        ResetProgramState();
     }
 }
 
@@ -342,7 +335,7 @@ TEST_F(RecoveryTest, WithoutExtrasNothingIsKept) {
     for (const std::string& config : {std::string(PlainConfig), std::string(PlainConfig) +
                                                                       "extras = 0\n"
                                                                       "autosave_seconds = 1\n"}) {
-        ResetStatusLineForTesting();
+        statusMessage = StatusMessage();
         start(config);
         EXPECT_EQ(CurrentStatus(), "");
         EXPECT_EQ(mapManager->grid[3][3].tile, InitialTile);
@@ -354,9 +347,7 @@ TEST_F(RecoveryTest, WithoutExtrasNothingIsKept) {
         click(560, 348);  // Save over the file it never loaded
         EXPECT_EQ(CurrentStatus(), "Saved maps/village");
         EXPECT_EQ(EntriesIn("maps"), (std::vector<std::string>{".village.unsaved", "village"}));
-        delete application;
-        application = nullptr;
-        SDL_Quit();
+        ResetProgramState();
         WriteBytes("maps/village", Bytes(*SavedMap()));
     }
 }
