@@ -28,8 +28,8 @@ const long MaxAutosaveSeconds = 24L * 60 * 60;
 
 struct KeptWork {
     bool on = false;
-    std::string path;           // the recovery file
-    Uint32 periodMs = 0;        // 0: no timer
+    std::string path;     // the recovery file
+    Uint32 periodMs = 0;  // 0: no timer
     Uint32 lastCheck = 0;
     // What the recovery file holds while it is this editor's (written, or
     // found and read at start); null when there is none to remove.

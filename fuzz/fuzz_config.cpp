@@ -17,8 +17,8 @@
 #include "fuzz/ScratchFolder.h"
 
 namespace {
-const char* const NumberKeys[] = {"h_res",      "v_res", "bpp", "full_screen",
-                                  "use_opengl", "posx",  "posy"};
+const char* const NumberKeys[] = {"h_res", "v_res", "bpp",    "full_screen",     "use_opengl",
+                                  "posx",  "posy",  "extras", "autosave_seconds"};
 const char* const TextKeys[] = {"mapname", "maps_dir", "bitmap"};
 
 std::size_t LinesInRunLog() {

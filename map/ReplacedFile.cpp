@@ -29,8 +29,7 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name) {
 
 // The file's bytes as they are now; none when there is no regular file to keep
 // (what else stands there, the save itself refuses).
-bool ReadCurrent(const std::string& path, std::optional<std::string>& bytes,
-                 std::string& reason) {
+bool ReadCurrent(const std::string& path, std::optional<std::string>& bytes, std::string& reason) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return true;
@@ -84,8 +83,7 @@ std::string NewKeptName(const std::vector<std::string>& existing, const std::str
     const std::string base =
         "." + name + KeptInfix + LocalTimeText(std::time(nullptr), StampFormat);
     std::string candidate = base;
-    for (int n = 1; std::find(existing.begin(), existing.end(), candidate) != existing.end();
-         ++n) {
+    for (int n = 1; std::find(existing.begin(), existing.end(), candidate) != existing.end(); ++n) {
         candidate = base + "-" + std::to_string(n);
     }
     return candidate;
@@ -96,7 +94,8 @@ void DropOldest(const std::string& dir, std::vector<std::string> copies) {
     const auto age = [](const std::string& copy) {
         const std::size_t stamp = copy.rfind(KeptInfix) + sizeof KeptInfix - 1;
         const std::string rest = copy.substr(stamp);
-        return std::make_pair(rest.substr(0, 15), rest.size() > 16 ? std::stol(rest.substr(16)) : 0L);
+        return std::make_pair(rest.substr(0, 15),
+                              rest.size() > 16 ? std::stol(rest.substr(16)) : 0L);
     };
     std::sort(copies.begin(), copies.end(),
               [&](const std::string& a, const std::string& b) { return age(a) < age(b); });

@@ -191,9 +191,9 @@ TEST_F(RecoveryKillTest, EveryKillLeavesTheSavedMapOrOneShownWithinASecond) {
     int recovered = 0, saved = 0, fresh = 0, midWrite = 0;
     long long longestFrameUs = 0, longestLagUs = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        Slot& slot = *std::min_element(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-            return a.killAtUs < b.killAtUs;
-        });
+        Slot& slot =
+            *std::min_element(slots.begin(), slots.end(),
+                              [](const Slot& a, const Slot& b) { return a.killAtUs < b.killAtUs; });
         const long long wait = slot.killAtUs - NowUs();
         if (wait > 0) usleep(static_cast<useconds_t>(wait));
         const long long killedUs = NowUs();

@@ -209,7 +209,8 @@ TEST_P(EndingTest, KeepsTheWorkForTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EndingTest,
-    ::testing::Values(Ending{"Escape", End::Escape, true}, Ending{"EscapeSaved", End::Escape, false},
+    ::testing::Values(Ending{"Escape", End::Escape, true},
+                      Ending{"EscapeSaved", End::Escape, false},
                       Ending{"WindowClose", End::WindowClose, true},
                       Ending{"WindowCloseSaved", End::WindowClose, false},
                       Ending{"QuitButton", End::QuitButton, true},
@@ -332,9 +333,9 @@ TEST_F(RecoveryTest, TheMapOpensAtStartByNameOrByItsPath) {
 // recovery file at any end, no kept copy, and the plain messages.
 TEST_F(RecoveryTest, WithoutExtrasNothingIsKept) {
     WriteBytes(RecoveryFile, Bytes(*PaintedMap()));
-    for (const std::string& config : {std::string(PlainConfig), std::string(PlainConfig) +
-                                                                      "extras = 0\n"
-                                                                      "autosave_seconds = 1\n"}) {
+    for (const std::string& config :
+         {std::string(PlainConfig), std::string(PlainConfig) + "extras = 0\n"
+                                                               "autosave_seconds = 1\n"}) {
         statusMessage = StatusMessage();
         start(config);
         EXPECT_EQ(CurrentStatus(), "");
