@@ -85,11 +85,9 @@ TEST_P(KeptCopyTest, KeepsOnlyAFileTheEditorHadNotSeen) {
     if (kept.size() > 1) expected.insert(expected.begin(), fs::path(kept[1].str()).filename());
     EXPECT_EQ(EntriesIn("maps"), expected);
     // The save itself is as without a copy.
-    auto map = std::make_unique<MapContents>();
-    mapManager->copyMap(*map);
-    std::string reason;
     auto onDisk = std::make_unique<MapContents>();
-    ASSERT_TRUE(LoadMapFile("maps/village", *onDisk, reason)) << reason;
+    const Refused refused = LoadMapFile("maps/village", *onDisk);
+    ASSERT_FALSE(refused) << refused->describe();
     EXPECT_EQ(onDisk->tiles[0][0], 0);
 }
 
