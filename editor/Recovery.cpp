@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "map/MapManager.h"
 #include "map/MapPath.h"
 #include "platform/Clock.h"
+#include "platform/Storage.h"
 #include "video/StatusLine.h"
 
 namespace {
@@ -66,7 +66,8 @@ Uint32 AutosavePeriodMs() {
 }
 
 void RemoveRecoveryFile() {
-    std::remove(kept.path.c_str());
+    std::string ignored;  // a page's storage may keep it; the next start then recovers it
+    if (std::remove(kept.path.c_str()) == 0) KeepWrittenFiles(ignored);
     kept.held.reset();
 }
 
@@ -76,7 +77,7 @@ void WriteIfChanged() {
     mapManager->copyMap(*now);
     if (kept.held && Same(*kept.held, *now)) return;
     std::string reason;
-    if (SaveMapFile(kept.path, *now, reason)) {
+    if (SaveMapFile(kept.path, *now, reason) && KeepWrittenFiles(reason)) {
         kept.held = std::move(now);
         kept.failureShown = false;
         return;
@@ -110,7 +111,6 @@ void Recover() {
                "; Ctrl+Z goes back to the saved map");
 }
 
-void KeepWorkAtExit() { KeepWorkAtEnd(); }
 }  // namespace
 
 void StartKeepingWork() {
@@ -121,9 +121,6 @@ void StartKeepingWork() {
     kept.on = true;
     kept.periodMs = AutosavePeriodMs();
     kept.lastCheck = SDL_GetTicks();
-    // The quit button ends the process with exit, past the frame loop.
-    static const bool atExit = std::atexit(KeepWorkAtExit) == 0;
-    (void)atExit;
     Recover();
 }
 

@@ -13,8 +13,8 @@ void StartKeepingWork();
 // unsaved, writes it when the timer is due and something changed, and on a
 // quit request (Escape, the window's close, SIGTERM) writes it a last time.
 void KeepWork();
-// The last write, when the map has changes the recovery file does not hold.
-// Also runs at exit, so that the quit button's exit keeps the work too.
+// The last write, when the map has changes the recovery file does not hold;
+// also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();
 // Before the map manager goes: nothing is kept after this.
 void StopKeepingWork();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editor/Recovery.h"
 #include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
 
@@ -17,7 +18,12 @@ void QuitButton::load() {
     h = QuitButtonSide;
 }
 
-void QuitButton::onClick() { std::exit(0); }
+void QuitButton::onClick() {
+    // The process ends here, past the frame loop's end: the last chance to
+    // keep unsaved work (with extras).
+    KeepWorkAtEnd();
+    std::exit(0);
+}
 
 void DispatchClick(int x, int y) {
     for (Widget* widget : widgetList) {

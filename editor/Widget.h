@@ -30,7 +30,8 @@ public:
     QuitButton();
     // Loads images\quitbutton.bmp and places the button at (750, 550), 32 x 32.
     void load() override;
-    // Ends the program at once with status 0; the map is not saved.
+    // Ends the program at once with status 0; the map is not saved (with
+    // extras, unsaved work is kept in its recovery file first).
     void onClick() override;
 };
 
