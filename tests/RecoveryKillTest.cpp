@@ -78,9 +78,13 @@ void PushClickOnCell(int k) {
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
 }
 
+// Ctrl pressed, the key pressed and released, Ctrl released: the next click
+// is a plain one again.
 void PushCtrlKey(SDLKey key) {
+    PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
     PushKey(SDL_KEYDOWN, key, KMOD_LCTRL);
     PushKey(SDL_KEYUP, key, KMOD_LCTRL);
+    PushKey(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
 }
 
 // One line per frame, "<steps done> <microseconds>", written before the frame
