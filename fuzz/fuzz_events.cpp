@@ -30,6 +30,7 @@
 #include "app/EditorApplication.h"
 #include "app/Managers.h"
 #include "config/RunLog.h"
+#include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
@@ -322,6 +323,7 @@ void StopEditor() {
     selectedObjectA = selectedObjectB = 0;
     brushSize = 1;
     extras = false;
+    tools = ToolState();
     history.clear();
     runLogStream = RunLogStream();
     ForgetScreen();

@@ -44,6 +44,38 @@ SANITIZER_WORDS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
 
+class HelpAndGrid:
+    """What the designer tools show over the map with extras (editor/DesignerTools.h):
+    the key help, which the next key or button press only hides, and the grid."""
+
+    def __init__(self, active):
+        self.active = active
+        self.help = self.grid = False
+
+    def key(self, name):
+        """A key pressed; True when the key help took it."""
+        if not self.active:
+            return False
+        if self.help:
+            self.help = False
+            return True
+        parts = name.lower().split("+")
+        key, modifiers = parts[-1], parts[:-1]
+        if "ctrl" in modifiers:
+            return False
+        if key == "g":
+            self.grid = not self.grid
+        elif key in ("f1", "question") or (key == "slash" and "shift" in modifiers):
+            self.help = True
+        return False
+
+    def press(self):
+        """A button pressed; True when the key help took it, and its release."""
+        taken = self.active and self.help
+        self.help = False
+        return taken
+
+
 def OnQuitButton(point):
     """The quit button's clickable pixels: its image less its edge lines."""
     return 750 < point[0] < 782 and 550 < point[1] < 582
@@ -55,7 +87,11 @@ class Storm:
         self.random = random.Random(args.seed)
         self.findings = []
         self.counts = {"rounds": 0, "editors": 0, "steps": 0, "saves checked": 0,
-                       "saves of kind B types 24 to 31": 0, "file changes": 0, "exits": 0}
+                       "saves of kind B types 24 to 31": 0,
+                       "saves checked without the picture (grid shown)": 0, "file changes": 0,
+                       "exits": 0}
+        self.designerTools = os.path.exists(os.path.join(args.source, "editor", "DesignerTools.h"))
+        self.tools = HelpAndGrid(False)
         self.deadline = time.time() + 60 * args.minutes
         self.seedMap = open(os.path.join(args.source, "sample-maps", "village"), "rb").read()
 
@@ -117,6 +153,9 @@ class Storm:
             self.find(editor, "torq-map check refuses a file reported saved: %s"
                       % result.stdout.strip())
             return
+        if self.tools.grid:
+            self.counts["saves checked without the picture (grid shown)"] += 1
+            return
         editor.server.xdotool("mousemove", str(editor.origin[0] + OFF_MAP[0]),
                               str(editor.origin[1] + OFF_MAP[1]))
         shot = editor.screenshot("saved%d" % self.counts["saves checked"])
@@ -168,26 +207,31 @@ class Storm:
             at = self.point(editor)
             self.moveTo(editor, *at)
             button = r.choice([1, 1, 1, 2, 3, 4, 5])
+            taken = self.tools.press()
             editor.press(button)
             editor.release(button)
-            ends = OnQuitButton(at) and (button == 1 or not extras)
+            ends = not taken and OnQuitButton(at) and (button == 1 or not extras)
             return "a click of button %d on the quit button" % button if ends else None
         if kind == "drag":
             start = end = self.point(editor)
             self.moveTo(editor, *start)
+            taken = self.tools.press()
             editor.press(1)
             for _ in range(r.randrange(1, 6)):
                 end = self.point(editor, beyond=True)
                 self.moveTo(editor, *end)
             editor.release(1)
-            ends = OnQuitButton(end) and (OnQuitButton(start) or not extras)
+            ends = not taken and OnQuitButton(end) and (OnQuitButton(start) or not extras)
             return "a drag released on the quit button" if ends else None
         if kind == "key":
-            editor.key(r.choice(KEYS))
+            key = r.choice(KEYS)
+            self.tools.key(key)
+            editor.key(key)
             return None
         if kind in ("save", "load"):
             seen = len(editor.stderr().splitlines())
             self.moveTo(editor, 560 if kind == "save" else 592, 348)
+            self.tools.press()
             editor.press(1)
             editor.release(1)
             time.sleep(0.15)
@@ -224,6 +268,7 @@ class Storm:
             return None
         if kind == "held":
             key = r.choice(["Escape", "shift", "ctrl"])
+            self.tools.key(key)
             editor.keyDown(key)
             left = self.focus(editor, other, False)
             editor.keyUp(key)
@@ -231,15 +276,18 @@ class Storm:
             ends = key == "Escape" and left and not extras
             return "Escape held while the focus left, without extras" if ends else None
         end = r.choice(["Escape", "close", "quit"])
+        taken = False
         if end == "Escape":
+            taken = self.tools.key("Escape")
             editor.key("Escape")
         elif end == "close":
             editor.closeWindow()
         else:
             self.moveTo(editor, 766, 566)
+            taken = self.tools.press()
             editor.press(1)
             editor.release(1)
-        return "the " + end
+        return None if taken else "the " + end
 
     def focus(self, editor, other, back):
         """Gives the focus to the other window, or back; False when the window
@@ -249,6 +297,9 @@ class Storm:
         except Failure:
             return False
         editor.record("focus", 1 if back else 0)
+        # SDL 2 (under sdl12-compat) drops a click that comes within 10 ms of the
+        # focus coming back, taking it for the click that gave the focus.
+        time.sleep(0.05)
         return True
 
     # Rounds
@@ -259,6 +310,7 @@ class Storm:
         if self.random.random() < 0.5:
             open(work.mapPath(), "wb").write(self.seedMap)
         editor = t.start(server, work)
+        self.tools = HelpAndGrid(self.designerTools and extras == "1")
         self.counts["editors"] += 1
         endsAt = time.time() + self.random.uniform(20, 90)
         while time.time() < min(endsAt, self.deadline):
@@ -283,6 +335,8 @@ class Storm:
                 self.checkStderr(editor)
                 self.restoreMapFile(work)
                 return
+        if self.tools.help:
+            editor.key("Escape")  # it only hides the key help
         editor.key("Escape")
         try:
             status = editor.waitExit("the round's Escape")
