@@ -34,6 +34,7 @@
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/Recovery.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
@@ -125,11 +126,14 @@ ssize_t WriteMessages(void*, const char* bytes, size_t size) {
 }
 
 // The quit button ends the process; here it ends the session, at once, the
-// same way: nothing after the click runs.
+// same way: what it does before its exit is done, nothing after the click runs.
 struct QuitButtonClicked {};
 class SessionQuitButton final : public QuitButton {
 public:
-    void onClick() override { throw QuitButtonClicked{}; }
+    void onClick() override {
+        KeepWorkAtEnd();
+        throw QuitButtonClicked{};
+    }
 };
 
 void ReplaceQuitButton() {
