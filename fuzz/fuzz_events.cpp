@@ -102,7 +102,8 @@ void OnMessage(const std::string& line) {
     if (!mapManager) return;  // a message of start-up, before the map exists
     const std::string saved = std::string("Saved ") + MapPath;
     const std::string loaded = std::string("Loaded ") + MapPath;
-    if (line == saved) {
+    // A save that kept the file it replaced says so after the path.
+    if (line == saved || line.rfind(saved + " (", 0) == 0) {
         auto onDisk = std::make_unique<MapContents>();
         if (const Refused refused = LoadMapFile(MapPath, *onDisk))
             Finding("a saved map does not load: " + refused->describeWithFile());

@@ -236,7 +236,9 @@ class Storm:
             editor.release(1)
             time.sleep(0.15)
             lines = editor.stderr().splitlines()[seen:]
-            if kind == "save" and "Saved maps/village" in lines:
+            # A save that kept the file it replaced says so after the path.
+            if kind == "save" and any(line == "Saved maps/village" or
+                                      line.startswith("Saved maps/village (") for line in lines):
                 self.checkSaved(editor, work, t)
             return None
         if kind == "file":
