@@ -33,9 +33,10 @@ from mapfile import MapModel
 from picture import ExpectMapPicture
 
 OFF_MAP = (700, 500)
+# No chord that openbox takes for itself (Alt+Tab switches windows, Alt+F4 closes).
 KEYS = ["space", "Up", "Down", "Left", "Right", "a", "Return", "Tab", "z", "ctrl+z", "ctrl+y",
         "ctrl+shift+z", "ctrl+s", "shift+z", "ctrl+a", "Delete", "BackSpace", "g", "F1",
-        "question", "shift+slash", "alt+Tab"]
+        "question", "shift+slash", "alt+a"]
 # The palette gives kind B types 24 to 31 on its last line (y = 256), as the
 # editor's design says; their tiles lie past the sheet, which torq-map check names.
 BEYOND_THE_SHEET = re.compile(r"of kind B \(type (2[4-9]|3[01]) on cell [0-9]+, [0-9]+\): "
