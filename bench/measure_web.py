@@ -22,7 +22,6 @@ import argparse
 import gzip
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 import time
@@ -33,7 +32,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, HERE)
 
 from browser import Chromium, StaticServer  # noqa: E402
-import measure  # noqa: E402
+from measure import Interleaved, Report  # noqa: E402
+import measure_editor  # noqa: E402
 
 MOVES = 40
 MOVE_GAP = 0.06
@@ -79,7 +79,7 @@ def ChromiumCpu(browser):
             continue
         try:
             if os.getpgid(int(name)) == group:
-                total += measure.Cpu(int(name))
+                total += measure_editor.Cpu(int(name))
         except (ProcessLookupError, FileNotFoundError, PermissionError):
             pass  # a process that ended meanwhile
     return total
@@ -174,29 +174,24 @@ def BrowserRound(folder, server, label):
 
 
 def DesktopRound(editor, run, work):
-    server = measure.Server(work)
-    process, execAt = measure.Start([editor, "village"], run, server.display)
+    server = measure_editor.Server(work)
+    process, execAt = measure_editor.Start([editor, "village"], run, server.display)
     try:
-        result = {"desktop first": measure.FirstFrame("torq-editor", server, process, execAt)}
+        result = {"desktop first": measure_editor.FirstFrame("torq-editor", server, process, execAt)}
         server.xdotool("mousemove", *BRUSH8, "click", 1)
         server.xdotool("mousemove", 20, 20, "mousedown", 1)
         time.sleep(MOVE_GAP)
-        c0 = measure.Cpu(process.pid)
+        c0 = measure_editor.Cpu(process.pid)
         for i in range(MOVES):
             server.xdotool("mousemove", 24 + 12 * i, 30 + 11 * i)
             time.sleep(MOVE_GAP)
-        result["desktop paint"] = (measure.Cpu(process.pid) - c0) / 1e6 / MOVES
+        result["desktop paint"] = (measure_editor.Cpu(process.pid) - c0) / 1e6 / MOVES
         server.xdotool("mouseup", 1, "mousemove", *OFF_MAP)
         time.sleep(STATUS_SECONDS)
-        result["desktop rest"] = RestCpu(lambda: measure.Cpu(process.pid))
+        result["desktop rest"] = RestCpu(lambda: measure_editor.Cpu(process.pid))
         return result
     finally:
-        measure.Stop(process, server)
-
-
-def Spread(values, digits):
-    return "%.*f (%.*f-%.*f)" % (digits, statistics.median(values), digits, min(values),
-                                 digits, max(values))
+        measure_editor.Stop(process, server)
 
 
 def main():
@@ -218,49 +213,40 @@ def main():
     shutil.copytree(os.path.join(args.source, "images"), os.path.join(run, "images"))
     shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
     server = StaticServer(site)
+    editor = os.path.abspath(args.editor)
     try:
-        rounds = []
-        for r in range(args.rounds):
-            desktop = DesktopRound(os.path.abspath(args.editor), run, work)
-            rounds.append(dict(BrowserRound(work, server, "chromium%d" % r), **desktop))
-            print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
+        results = Interleaved(args.rounds, [("desktop", None), ("browser", None)],
+                              lambda name, _: DesktopRound(editor, run, work) if name == "desktop"
+                              else BrowserRound(work, server, "chromium"), "measure-web")
     finally:
         server.close()
 
     page = [os.path.join(site, "torq-editor" + e) for e in (".html", ".js", ".wasm", ".data")]
-    desktop = [os.path.abspath(args.editor), os.path.join(run, "engine.cfg"),
+    desktop = [editor, os.path.join(run, "engine.cfg"),
                os.path.join(run, "maps", "village")] + Files(os.path.join(run, "images"))
-    sizes = {"page": Download(page), "bare": Download([os.path.join(site, "bare.html")]),
-             "desktop": Download(desktop)}
-    print("\ndownload (KiB): page %.0f raw, %.0f gzipped; bare page %.1f, %.1f; "
-          "desktop editor and its files %.0f, %.0f" % (sizes["page"] + sizes["bare"] +
-                                                       sizes["desktop"]))
-    print("page files: %s" % ", ".join("%s %.0f/%.0f" % ((os.path.basename(p),) + Download([p]))
-                                       for p in page))
+    print("\ndownload, KiB raw and gzipped (level 9):")
+    for name, paths in (("the page", page), ("bare page", [os.path.join(site, "bare.html")]),
+                        ("desktop editor and the files it reads", desktop)):
+        print("  %s: %.1f, %.1f" % ((name,) + Download(paths)))
+    for path in page:
+        print("    %s: %.1f, %.1f" % ((os.path.basename(path),) + Download([path])))
 
     def column(key):
-        return [r[key] for r in rounds]
+        source = results["desktop"] if key.startswith("desktop") else results["browser"]
+        return [r[key] for r in source]
 
-    def ratio(a, b):
-        return Spread([x / y for x, y in zip(column(a), column(b))], 2)
-
-    print("\nMedians of %d rounds, lowest-highest in brackets; ratios within each round."
-          % args.rounds)
-    print("first frame (ms): page %s, blank page %s, bare page %s, desktop %s; "
-          "page / blank %s (target 6)" % (Spread(column("page first"), 0),
-                                          Spread(column("blank first"), 0),
-                                          Spread(column("bare first"), 0),
-                                          Spread(column("desktop first"), 1),
-                                          ratio("page first", "blank first")))
-    print("painting frame, brush 8 (ms): page %s, bare page %s, desktop %s; page / bare %s "
-          "(target 3)" % (Spread(column("page paint"), 2), Spread(column("bare paint"), 2),
-                          Spread(column("desktop paint"), 2), ratio("page paint", "bare paint")))
-    print("at rest over %d s (%% of a core): page %s, blank page %s, bare page %s, desktop %s; "
-          "page / blank %s (target 1.2)" % (REST_SECONDS, Spread(column("page rest"), 2),
-                                            Spread(column("blank rest"), 2),
-                                            Spread(column("bare rest"), 2),
-                                            Spread(column("desktop rest"), 2),
-                                            ratio("page rest", "blank rest")))
+    Report([("first frame (ms), page / blank", column("page first"), column("blank first"),
+             "6", 0),
+            ("first frame (ms), bare page", column("bare first"), None, "", 0),
+            ("first frame (ms), desktop", column("desktop first"), None, "", 1),
+            ("painting frame, brush 8 (ms), page / bare", column("page paint"),
+             column("bare paint"), "3", 2),
+            ("painting frame, brush 8 (ms), desktop", column("desktop paint"), None, "", 2),
+            ("at rest over 10 s (% of a core), page / blank", column("page rest"),
+             column("blank rest"), "1.2", 2),
+            ("at rest (% of a core), bare page", column("bare rest"), None, "", 2),
+            ("at rest (% of a core), desktop", column("desktop rest"), None, "", 2)],
+           args.rounds)
     shutil.rmtree(work, ignore_errors=True)
 
 

@@ -3,12 +3,19 @@
 // and opening one from the designer's disk, and the end of the program.
 var TorqMapsDir = '/maps';
 
+var TorqLogScroll = 0;
+
 function TorqLog(text) {
   // Emscripten's SDL says so at every end; it is none of the editor's messages.
   if (text === 'SDL_Quit called (and ignored)') return;
   var log = document.getElementById('log');
   log.textContent += text + '\n';
-  log.scrollTop = log.scrollHeight;
+  // Scrolled once a frame: reading the height at every line costs a layout.
+  if (TorqLogScroll) return;
+  TorqLogScroll = requestAnimationFrame(function() {
+    TorqLogScroll = 0;
+    log.scrollTop = log.scrollHeight;
+  });
 }
 
 // ?map=NAME starts on that map; without it, on the sample village.
