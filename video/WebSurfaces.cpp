@@ -8,6 +8,7 @@
 #include <emscripten.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,14 +115,16 @@ SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
             depth, compression);
         return nullptr;
     }
-    const int rows = height < 0 ? -height : height;
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
-    if (width <= 0 || rows == 0 || offset + rowBytes * rows > bytes.size()) {
+    // Worked out in 64 bits: a header's sizes can be anything, and size_t has 32 here.
+    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
+    const std::int64_t rowBytes = (std::int64_t{width} * depth + 31) / 32 * 4;
+    if (width <= 0 || rows == 0 || rows > 16384 || width > 16384 ||
+        offset + rowBytes * rows > static_cast<std::int64_t>(bytes.size())) {
         SDL_SetError("BMP image size %dx%d does not fit its file", width, height);
         return nullptr;
     }
-    SDL_Surface* image =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, width, rows, 32, RedMask, GreenMask, BlueMask, 0);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, static_cast<int>(rows), 32,
+                                              RedMask, GreenMask, BlueMask, 0);
     if (!image) return nullptr;
     const std::size_t step = depth / 8;
     for (int y = 0; y < rows; ++y) {
@@ -284,12 +287,16 @@ SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose) {
 
 SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* stream, int freesrc) {
     auto* opened = static_cast<FileStream*>(stream->hidden.unknown.data1);
+    // Read whole with one call: each read is a trip out to the page's file system.
     std::vector<unsigned char> bytes;
-    unsigned char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, opened->file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(opened->file) != 0;
+    const long start = std::ftell(opened->file);
+    bool failed = start < 0 || std::fseek(opened->file, 0, SEEK_END) != 0;
+    const long end = failed ? -1 : std::ftell(opened->file);
+    failed = failed || end < start || std::fseek(opened->file, start, SEEK_SET) != 0;
+    if (!failed) {
+        bytes.resize(static_cast<std::size_t>(end - start));
+        failed = std::fread(bytes.data(), 1, bytes.size(), opened->file) != bytes.size();
+    }
     if (freesrc) {
         if (opened->autoclose) std::fclose(opened->file);
         delete opened;
