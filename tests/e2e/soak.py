@@ -77,6 +77,10 @@ class HelpAndGrid:
         return taken
 
 
+def InWindow(point):
+    return 0 <= point[0] < 800 and 0 <= point[1] < 600
+
+
 def OnQuitButton(point):
     """The quit button's clickable pixels: its image less its edge lines."""
     return 750 < point[0] < 782 and 550 < point[1] < 582
@@ -222,7 +226,9 @@ class Storm:
                 end = self.point(editor, beyond=True)
                 self.moveTo(editor, *end)
             editor.release(1)
-            ends = not taken and OnQuitButton(end) and (OnQuitButton(start) or not extras)
+            # A drag begun outside the window is another window's.
+            ends = (not taken and InWindow(start) and OnQuitButton(end) and
+                    (OnQuitButton(start) or not extras))
             return "a drag released on the quit button" if ends else None
         if kind == "key":
             key = r.choice(KEYS)
