@@ -19,6 +19,13 @@
 namespace {
 const Uint32 FrameSleepMs = 17;
 
+// The sooner of two times left, each -1 for never.
+int Sooner(int a, int b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    return a < b ? a : b;
+}
+
 // Every key of engine.cfg that some part of the editor reads.
 const std::vector<KnownKey> EngineKeys = {{"h_res", true},
                                           {"v_res", true},
@@ -77,8 +84,8 @@ void EditorApplication::update() {
     RunTaskUpdatePass();
     RunTaskRemovalPass();
     SDL_Delay(FrameSleepMs);
-    // The status line's expiry is the one change that comes without input.
-    RestUntilInput(StatusMsLeft());
+    // What changes without input: the status line's expiry, the autosave timer.
+    RestUntilInput(Sooner(StatusMsLeft(), KeepWorkMsLeft()));
 }
 
 void EditorApplication::draw() {}

@@ -141,6 +141,12 @@ void KeepWork() {
     if (application->quit) KeepWorkAtEnd();
 }
 
+int KeepWorkMsLeft() {
+    if (!kept.on || !kept.periodMs) return -1;
+    const Uint32 since = SDL_GetTicks() - kept.lastCheck;
+    return since >= kept.periodMs ? 0 : static_cast<int>(kept.periodMs - since);
+}
+
 void KeepWorkAtEnd() {
     if (kept.on) WriteIfChanged();
 }

@@ -13,6 +13,9 @@ void StartKeepingWork();
 // unsaved, writes it when the timer is due and something changed, and on a
 // quit request (Escape, the window's close, SIGTERM) writes it a last time.
 void KeepWork();
+// Milliseconds until the timer is next due, 0 when it is; -1 without a timer.
+// A loop that waits for input at rest (the browser's) wakes by then.
+int KeepWorkMsLeft();
 // The last write, when the map has changes the recovery file does not hold;
 // also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();

@@ -195,16 +195,33 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
     page = Page(t, browser, url + "?map=good")
     ExpectEqual(page.title(), "Torq map editor - good", "the title of ?map=good")
 
+    # The autosave timer keeps unsaved work while the page waits for input.
+    script = WithConfig(browser, "autosave_seconds = 20", "autosave_seconds = 1")
+    page = Page(t, browser, url + "?map=good")
+    time.sleep(STATUS_SECONDS)  # the start's message gone, which would wake the page too
+    Designer(page).paintCell(7, 7)
+    page.move(700, 590)
+    time.sleep(2.5)
+    ExpectEqual(page.browser.evaluate("FS.analyzePath('/maps/.good.unsaved').exists"), True,
+                "the recovery file, 2.5 s after a change with autosave_seconds = 1 and no input")
+    browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+
     # OpenGL mode is a start-up failure, named in the log.
-    browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
-        "window.Module = {onRuntimeInitialized: () => FS.writeFile('/engine.cfg',"
-        " FS.readFile('/engine.cfg', {encoding: 'utf8'}).replace('use_opengl = 0',"
-        " 'use_opengl = 1'))};"))
+    WithConfig(browser, "use_opengl = 0", "use_opengl = 1")
     browser.send("Page.navigate", url=url)
     WaitFor(lambda: page.state() == Ended(1), "the end of a start in OpenGL mode")
     ExpectEqual(page.stderr().splitlines()[-1:], [
         "Torq: OpenGL video mode 800x600 at 32 bits per pixel refused: a browser page has no "
         "OpenGL mode; set use_opengl = 0 in engine.cfg"], "the log of a start in OpenGL mode")
+
+
+def WithConfig(browser, line, replacement):
+    """Makes the pages opened from now on read engine.cfg with line replaced;
+    returns the script's identifier."""
+    return browser.send("Page.addScriptToEvaluateOnNewDocument", source=(
+        "window.Module = {onRuntimeInitialized: () => FS.writeFile('/engine.cfg',"
+        " FS.readFile('/engine.cfg', {encoding: 'utf8'}).replace(%r, %r))};"
+        % (line, replacement)))["identifier"]
 
 
 def Ended(status):
