@@ -96,20 +96,24 @@ struct Session {
 // a load is checked at the moment it is reported.
 std::string partialLine;
 
+// "<what> maps/storm", or that and a note in brackets (a save that kept the
+// file it replaced, a load that Ctrl+Z takes back).
+bool Reports(const std::string& line, const std::string& what) {
+    const std::string report = what + " " + MapPath;
+    return line == report || line.rfind(report + " (", 0) == 0;
+}
+
 void OnMessage(const std::string& line) {
     lastLines.push_back(line);
     if (lastLines.size() > 12) lastLines.pop_front();
     if (!mapManager) return;  // a message of start-up, before the map exists
-    const std::string saved = std::string("Saved ") + MapPath;
-    const std::string loaded = std::string("Loaded ") + MapPath;
-    // A save that kept the file it replaced says so after the path.
-    if (line == saved || line.rfind(saved + " (", 0) == 0) {
+    if (Reports(line, "Saved")) {
         auto onDisk = std::make_unique<MapContents>();
         if (const Refused refused = LoadMapFile(MapPath, *onDisk))
             Finding("a saved map does not load: " + refused->describeWithFile());
         session.lastFile = MapNow();
         if (!SameMap(*onDisk, *session.lastFile)) Finding("a saved map differs from the screen's");
-    } else if (line == loaded) {
+    } else if (Reports(line, "Loaded")) {
         session.lastFile = MapNow();
     }
 }
