@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/Recovery.h"
@@ -32,13 +34,19 @@ const char* KeyName(SDLKey key) {
     }
 }
 
+// One frame's events, all taken from the queue before any is handled, so that
+// a handler can look at those still to come (the browser's SDL cannot peek).
+std::vector<SDL_Event> frameEvents;
+size_t nextEvent = 0;
+
 // Classic SDL queues the focus loss before the releases it makes up for the
 // keys held then; sdl12-compat queues it after them.
 bool FocusLossQueued() {
-    SDL_Event pending[32];
-    const int count = SDL_PeepEvents(pending, 32, SDL_PEEKEVENT, SDL_ACTIVEEVENTMASK);
-    for (int i = 0; i < count; ++i) {
-        if (!pending[i].active.gain && (pending[i].active.state & SDL_APPINPUTFOCUS)) return true;
+    for (size_t i = nextEvent; i < frameEvents.size(); ++i) {
+        const SDL_Event& event = frameEvents[i];
+        if (event.type == SDL_ACTIVEEVENT && !event.active.gain &&
+            (event.active.state & SDL_APPINPUTFOCUS))
+            return true;
     }
     return false;
 }
@@ -156,10 +164,12 @@ void InputManager::init(std::string) {
 void InputManager::shutdown() {}
 
 void InputManager::update() {
-    SDL_Event event;
     handledEvent = false;
     exposed = false;
-    while (SDL_PollEvent(&event)) {
+    frameEvents.clear();
+    for (SDL_Event event; SDL_PollEvent(&event);) frameEvents.push_back(event);
+    for (nextEvent = 0; nextEvent < frameEvents.size();) {
+        const SDL_Event event = frameEvents[nextEvent++];
         handledEvent = true;
         switch (event.type) {
             case SDL_KEYDOWN:

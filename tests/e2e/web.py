@@ -190,6 +190,8 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
 
     page.key("Escape")
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
+    ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
+                "the page's #log after Escape: an end, not a fault")
 
     # ?map=NAME starts on that map.
     page = Page(t, browser, url + "?map=good")
