@@ -31,6 +31,13 @@ class Failure(Exception):
     """What a user would have seen go wrong; the message says it in full."""
 
 
+class Skipped(Exception):
+    """The scenario does not apply to the SDL the editor runs on; the message says why."""
+
+
+SKIPPED_STATUS = 77  # CTest's SKIP_RETURN_CODE for the scenarios
+
+
 class Rect:
     def __init__(self, name, x, y, w, h):
         self.name, self.x, self.y, self.w, self.h = name, x, y, w, h
@@ -249,6 +256,11 @@ class Editor:
         self.inputsPath = os.path.join(scenario.folder, self.label + ".inputs")
         config = workDir.config if workDir else {}
         self.record("start", config.get("extras", "0"), len(args))
+
+    def runsOnSdl2(self):
+        """True when the editor's SDL 1.2 is sdl12-compat, which loads SDL 2."""
+        with open("/proc/%d/maps" % self.process.pid) as maps:
+            return "libSDL2" in maps.read()
 
     # Start-up and end
 

@@ -20,7 +20,8 @@ import traceback
 
 from designer import CellPixel, Designer, SwatchPixel
 from harness import (MAP_AREA, READOUT, READOUT_TEXT, SETTLE_SECONDS, STATUS_LINE, STATUS_TEXT,
-                     WINDOW, Failure, Rect, Run, Scenario, ExpectDifferent, ExpectSame, DifferentPixels, Shows)
+                     SKIPPED_STATUS, WINDOW, Failure, Rect, Run, Scenario, Skipped, ExpectDifferent,
+                     ExpectSame, DifferentPixels, Shows)
 from mapfile import MapModel, ExpectMapFile
 from picture import ExpectMapPicture
 
@@ -1084,6 +1085,10 @@ def ReleaseOutside(t):
     acts on nothing: the chosen tile stays."""
     work = t.workDir({"extras": "1"})
     editor = t.start(t.server(), work)
+    if editor.runsOnSdl2():
+        # SDL 2 keeps the tile by itself, and under load it may hand over the
+        # release and the next motion out of order, which no editor can see.
+        raise Skipped("the fault is classic SDL 1.2's; sdl12-compat never showed it")
     d = Designer(editor, extras=True)
     d.chooseTile(3)
     d.drag([(419, 100), (1000 - editor.origin[0], 100)])
@@ -1136,6 +1141,9 @@ def Main():
                         buildDir=args.build and os.path.abspath(args.build))
     try:
         SCENARIOS[args.name](scenario)
+    except Skipped as skipped:
+        print("skipped %s: %s" % (args.name, skipped))
+        return SKIPPED_STATUS
     except Failure as failure:
         print("FAILED %s: %s" % (args.name, failure))
         print("Screenshots, working directories and the editor's output: %s" % scenario.folder)
