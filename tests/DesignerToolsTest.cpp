@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,17 +36,6 @@ struct Point {
 
 // A pixel inside cell (cx, cy), off its edges.
 Point At(int cx, int cy) { return {8 + 8 * cx + 3, 8 + 8 * cy + 5}; }
-
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
-
-std::unique_ptr<MapContents> MapNow() {
-    auto map = std::make_unique<MapContents>();
-    mapManager->copyMap(*map);
-    return map;
-}
 
 Cells CellsHolding(int tile) {
     Cells cells;

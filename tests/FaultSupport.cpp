@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "app/Managers.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
+#include "map/MapFile.h"
+#include "map/MapManager.h"
 #include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
 
@@ -29,6 +32,17 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+bool SameMap(const MapContents& a, const MapContents& b) {
+    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
+           a.objectsB == b.objectsB;
+}
+
+std::unique_ptr<MapContents> MapNow() {
+    auto map = std::make_unique<MapContents>();
+    mapManager->copyMap(*map);
+    return map;
 }
 
 std::vector<std::string> EntriesIn(const std::string& dir) {

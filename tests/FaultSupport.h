@@ -3,6 +3,7 @@
 // video), and small file helpers for checking that nothing was lost.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 // The names in a directory, sorted; hidden ones included.
 std::vector<std::string> EntriesIn(const std::string& dir);
+
+struct MapContents;
+// Whether two maps hold the same cells and the same objects in the same order.
+bool SameMap(const MapContents& a, const MapContents& b);
+// A copy of the map on screen.
+std::unique_ptr<MapContents> MapNow();
 
 // A temporary working directory holding the shipped images; start() runs the
 // application's init there the way the entry does, and the fixture stops it.

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,17 +25,6 @@ int CellX(int c) { return 8 + 8 * c + 3; }
 int SwatchX(int index) { return 544 + 32 * (index % 8) + 16; }
 int SwatchY(int index, int top) { return top + 32 * (index / 8) + 16; }
 int BrushX(int column) { return 544 + 32 * column + 16; }
-
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
-
-std::unique_ptr<MapContents> MapNow() {
-    auto map = std::make_unique<MapContents>();
-    mapManager->copyMap(*map);
-    return map;
-}
 
 // The map in maps/village before the session: a diagonal and an object of each kind.
 void WriteVillage() {

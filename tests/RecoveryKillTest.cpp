@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -63,11 +62,6 @@ std::unique_ptr<MapContents> ScriptMap(int n) {
         }
     }
     return map;
-}
-
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
 }
 
 void PushClickOnCell(int k) {

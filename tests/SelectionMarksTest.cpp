@@ -15,7 +15,6 @@
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
-#include "frame/FrameComposition.h"
 #include "frame/SelectionMarks.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
@@ -69,23 +68,6 @@ protected:
         inputManager->mouseX = inputManager->mouseY = -1;
     }
 
-    // A frame after a change, repainted as the editor repaints it; it must
-    // equal the whole composition.
-    Pixels Frame() {
-        inputManager->handledEvent = true;
-        videoManager->update();
-        const Pixels repainted = Read();
-        EXPECT_TRUE(ComposeFrame());
-        const Pixels reference = Read();
-        EXPECT_TRUE(repainted == reference) << "the repainted frame differs from the whole one";
-        return reference;
-    }
-    Pixels Read() const {
-        Pixels pixels;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) pixels.push_back(PixelAt(x, y));
-        return pixels;
-    }
 };
 
 class MarkPlaceTest : public MarksTest, public ::testing::WithParamInterface<MarkCase> {};
@@ -95,9 +77,9 @@ TEST_P(MarkPlaceTest, OnlyTheChosenSwatchAndBrushRingsChange) {
     start(1.0f);
     ASSERT_TRUE(extras);
     Choose(c.releases);
-    const Pixels marked = Frame();
+    const Pixels marked = RepaintedFrame();
     extras = false;
-    const Pixels plain = Frame();
+    const Pixels plain = RepaintedFrame();
     std::set<std::pair<int, int>> expected = Ring(c.swatchX, c.swatchY);
     if (c.brushX >= 0) {
         const auto brush = Ring(c.brushX, 300);
@@ -147,13 +129,13 @@ class MarksOffTest : public MarksTest,
 TEST_P(MarksOffTest, NoChoiceChangesThePicture) {
     start(GetParam());
     ASSERT_FALSE(extras);
-    const Pixels atStart = Frame();
+    const Pixels atStart = RepaintedFrame();
     const std::vector<Release> choices = {{600, 40, Left},  {300, 300, Right}, {700, 130, Left},
                                           {799, 250, Left}, {560, 256, Left},  {672, 320, Left},
                                           {590, 320, Left}, {544, 64, Left}};
     for (const Release& choice : choices) {
         Choose({choice});
-        EXPECT_TRUE(Frame() == atStart) << "after a release at " << choice.x << ", " << choice.y;
+        EXPECT_TRUE(RepaintedFrame() == atStart) << "after a release at " << choice.x << ", " << choice.y;
     }
 }
 
@@ -164,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Extras, MarksOffTest, ::testing::Values(std::nullopt, 0
 // them, differs clearly from the mark's colour.
 TEST_F(MarksTest, TheMarkColourReadsOnEverySwatchAndButton) {
     start(std::nullopt);
-    const Pixels plain = Frame();
+    const Pixels plain = RepaintedFrame();
     std::vector<std::pair<int, int>> squares;
     for (int row = 0; row < 8; ++row)
         for (int column = 0; column < 8; ++column) squares.push_back({544 + 32 * column, 32 * row});

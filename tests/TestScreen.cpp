@@ -9,6 +9,7 @@
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
 #include "engine/Registry.h"
+#include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "tests/ProgramState.h"
 #include "video/VideoManager.h"
@@ -64,6 +65,23 @@ void ScreenTest::StartEditorManagers() {
 SDL_Surface* ScreenTest::screen() const { return videoManager->screen; }
 
 std::uint32_t ScreenTest::PixelAt(int x, int y) const { return ::PixelAt(screen(), x, y); }
+
+std::vector<std::uint32_t> ScreenTest::ReadScreen() const {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) pixels.push_back(PixelAt(x, y));
+    return pixels;
+}
+
+std::vector<std::uint32_t> ScreenTest::RepaintedFrame() {
+    inputManager->handledEvent = true;
+    videoManager->update();
+    const std::vector<std::uint32_t> repainted = ReadScreen();
+    EXPECT_TRUE(ComposeFrame());
+    const std::vector<std::uint32_t> reference = ReadScreen();
+    EXPECT_TRUE(repainted == reference) << "the repainted frame differs from the whole one";
+    return reference;
+}
 
 std::uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
     const int bytes = surface->format->BytesPerPixel;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Makes a new empty temporary directory and returns its path.
 std::string MakeTempDir();
@@ -34,6 +35,11 @@ protected:
 
     // The pixel at (x, y) of the screen as 0xRRGGBB.
     std::uint32_t PixelAt(int x, int y) const;
+    // The whole 800 x 600 screen, row by row, as 0xRRGGBB.
+    std::vector<std::uint32_t> ReadScreen() const;
+    // A frame after a change, repainted as the editor repaints it; the test
+    // fails where it differs from the whole composition, which is returned.
+    std::vector<std::uint32_t> RepaintedFrame();
     SDL_Surface* screen() const;
 };
 

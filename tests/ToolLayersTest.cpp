@@ -15,7 +15,6 @@
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
-#include "frame/FrameComposition.h"
 #include "frame/SelectionMarks.h"
 #include "frame/ToolLayers.h"
 #include "map/MapManager.h"
@@ -47,23 +46,6 @@ protected:
         for (int x = 0; x < MapSize; ++x)
             for (int y = 0; y < MapSize; ++y) mapManager->grid[x][y].tile = (x * 3 + y) % 16;
         objectListA = {{2, 36, 36}, {5, 10, 10}};
-    }
-    // A frame after a change, as the editor repaints it; it must equal the
-    // whole composition.
-    Pixels Frame() {
-        inputManager->handledEvent = true;
-        videoManager->update();
-        const Pixels repainted = Read();
-        EXPECT_TRUE(ComposeFrame());
-        const Pixels reference = Read();
-        EXPECT_TRUE(repainted == reference) << "the repainted frame differs from the whole one";
-        return reference;
-    }
-    Pixels Read() const {
-        Pixels pixels;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x) pixels.push_back(PixelAt(x, y));
-        return pixels;
     }
     // The pixels where two pictures differ.
     static Spots Differences(const Pixels& a, const Pixels& b) {
@@ -101,11 +83,11 @@ TEST_F(ToolLayersTest, OutlinesAndTheRectangleFrameAreTheirRingsInTheMarkColour)
         tools.rectangleDrag = c.rectangle;
         tools.anchor = {5, 6};
         inputManager->leftButtonHeld = c.rectangle;
-        const Pixels shown = Frame();
+        const Pixels shown = RepaintedFrame();
         // The same pointer with the button held: no outline, the readout the same.
         tools.rectangleDrag = false;
         inputManager->leftButtonHeld = 1;
-        const Pixels bare = Frame();
+        const Pixels bare = RepaintedFrame();
         inputManager->leftButtonHeld = 0;
         for (auto [x, y] : c.ring) EXPECT_EQ(shown[y * 800 + x], MarkColour) << c.name;
         for (auto [x, y] : Differences(shown, bare))
@@ -131,9 +113,9 @@ TEST_F(ToolLayersTest, NoOutlineOffTheMapWhileTheHelpShowsOrWithoutExtras) {
 
 TEST_F(ToolLayersTest, TheGridDotsLinesEveryEightCellsOverTheMapOnly) {
     PointAt(-1, -1);
-    const Pixels plain = Frame();
+    const Pixels plain = RepaintedFrame();
     tools.gridShown = true;
-    const Pixels grid = Frame();
+    const Pixels grid = RepaintedFrame();
     const Spots changed = Differences(plain, grid);
     EXPECT_GT(changed.size(), 2000u);
     for (auto [x, y] : changed) {
@@ -146,15 +128,15 @@ TEST_F(ToolLayersTest, TheGridDotsLinesEveryEightCellsOverTheMapOnly) {
     // Under the outline: the outline's ring is in the mark colour on the grid too.
     brushSize = 8;
     PointAt(72, 72);
-    const Pixels outlined = Frame();
+    const Pixels outlined = RepaintedFrame();
     for (auto [x, y] : RingOf(72, 72, 64, 64)) EXPECT_EQ(outlined[y * 800 + x], MarkColour);
 }
 
 TEST_F(ToolLayersTest, TheKeyHelpCoversOnlyItsPanelAndItsLinesFit) {
     PointAt(-1, -1);
-    const Pixels plain = Frame();
+    const Pixels plain = RepaintedFrame();
     tools.helpShown = true;
-    const Pixels help = Frame();
+    const Pixels help = RepaintedFrame();
     const int bottom = KeyHelpY + KeyHelpHeight();
     int ink = 0;
     for (auto [x, y] : Differences(plain, help)) {
