@@ -428,6 +428,13 @@ TEST_F(TiledToolTest, HostileFilesAreRefusedNamingThePlaceAndOutIsLeftAlone) {
          "layer \"terrain\", cell 63, 63: tile 16, flipped horizontally"},
         {"a rotated cell, JSON", true, [](auto t) { return WithCell(t, true, 1, 0, 0x60000011u); },
          "layer \"terrain\", cell 1, 0: tile 16, rotated 90 degrees anticlockwise"},
+        {"a layer's name that a terminal would act on, JSON", true,
+         [](auto t) {
+             return WithCell(Replaced(t, "\"name\": \"terrain\"",
+                                      "\"name\": \"\\u001b[2J terrain\\nwith a much longer name\""),
+                             true, 5, 2, 0);
+         },
+         "layer \"?[2J terrain?with a much...\", cell 5, 2: empty"},
         {"a tile not in the sheet", false, [](auto t) { return WithCell(t, false, 0, 1, 65); },
          "layer \"terrain\", cell 0, 1: tile id 65 is not in the tile sheet (ids 1 to 64)"},
         {"a cell that is no number, JSON", true,

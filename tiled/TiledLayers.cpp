@@ -1,5 +1,6 @@
 #include "tiled/TiledLayers.h"
 
+#include "platform/Text.h"
 #include "tiled/TiledMap.h"
 
 void LayerPicker::offerTileLayer(int index, const std::string& name) {
@@ -12,13 +13,13 @@ void LayerPicker::offerObjectLayer(int index, const std::string& name) {
     if (objectsB < 0 && name == ObjectsBLayerName) objectsB = index;
 }
 
-std::string LayerPlace(const std::string& name) { return "layer \"" + name + "\""; }
+std::string LayerPlace(const std::string& name) { return "layer " + Quoted(name); }
 
 std::string ObjectPlace(const std::string& layer, std::int64_t id) {
     return LayerPlace(layer) + ", object " + std::to_string(id);
 }
 
-std::string GroupPlace(const std::string& name) { return "group \"" + name + "\""; }
+std::string GroupPlace(const std::string& name) { return "group " + Quoted(name); }
 
 void AddShift(double offsetX, double offsetY, double parallaxX, double parallaxY, bool group,
               TiledShift& shift) {

@@ -24,7 +24,8 @@ private:
     int named = -1;
 };
 
-// "layer \"terrain\"" and the like, for messages.
+// "layer \"terrain\"" and the like, for messages: a name from the file is
+// quoted as Quoted (platform/Text.h) shows it.
 std::string LayerPlace(const std::string& name);
 std::string ObjectPlace(const std::string& layer, std::int64_t id);
 std::string GroupPlace(const std::string& name);
