@@ -28,11 +28,6 @@ const int RightButton = 3;   // SDL_BUTTON_RIGHT
 const int LastTerrainTile = 15;
 const int HighestPaletteTile = InitialTile;
 
-// Swatch index in a palette whose rows are counted from originY.
-int SwatchIndex(int x, int y, int originY) {
-    return (x - PaletteX) / SwatchPixels + SwatchesPerRow * ((y - originY) / SwatchPixels);
-}
-
 MapObject ObjectUnderPointer(int type) {
     return {type, (inputManager->mouseX - MapOrigin) / CellPixels,
             (inputManager->mouseY - MapOrigin) / CellPixels};

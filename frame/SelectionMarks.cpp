@@ -19,10 +19,11 @@ void ChosenSwatch(int& originY, int& index, int& highest) {
     if (editMode == PlaceObjectA) {
         originY = PaletteAOriginY;
         index = selectedObjectA;
+        highest = PaletteATypes - 1;
     } else if (editMode == PlaceObjectB) {
         originY = PaletteBOriginY;
         index = selectedObjectB;
-        highest = 31;
+        highest = PaletteBTypes - 1;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "map/MapObject.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
+#include "tests/ToolSupport.h"
 #include "video/StatusLine.h"
 
 namespace {
@@ -91,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, ReleaseRegionTest,
                              ReleaseCase{560, 161, 1, 2, 0, 0, 1},    // palette B, type 0
                              ReleaseCase{799, 250, 1, 2, 0, 23, 1},   // B: column 7, row 2
                              ReleaseCase{560, 256, 1, 2, 0, 24, 1},   // B's last line
+                             ReleaseCase{799, 256, 1, 2, 0, 31, 1},   // B's highest type
                              ReleaseCase{560, 257, 1, 0, 0, 0, 1},    // below the palettes: nothing
                              ReleaseCase{590, 320, 1, 0, 0, 0, 2},    // brush 2
                              ReleaseCase{620, 320, 1, 0, 0, 0, 4},    // brush 4
@@ -199,6 +201,23 @@ TEST_F(EditingTest, PlacingKindBUsesItsOwnType) {
     LeftClick(8, 519);
     EXPECT_EQ(objectListB, (std::vector<MapObject>{{23, 0, 63}}));
     EXPECT_TRUE(objectListA.empty());
+}
+
+// Kind B's last swatches give types whose tiles lie beyond the sheet: the map
+// the editor saves with one passes torq-map check, which notes the object.
+TEST_F(EditingTest, AMapSavedWithKindBsHighestTypePassesCheckWithANote) {
+    application->config["mapname"] = {0, 0.0f, "beyond"};
+    std::filesystem::create_directory("maps");
+    LeftRelease(799, 256);  // B type 31
+    LeftClick(100, 60);
+    LeftRelease(560, 340);  // save
+    ASSERT_EQ(CurrentStatus(), "Saved maps/beyond");
+    const ProgramRun run = RunProgram(TORQ_MAP_PATH, {"check", "maps/beyond"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "maps/beyond: ok (0 objects of kind A, 1 of kind B)\n"
+              "maps/beyond: note: object 1 of kind B (type 31 on cell 11, 6) draws nothing in the "
+              "editor or the game: its tile 71 lies beyond the sheet's 64 tiles\n");
 }
 
 TEST_F(EditingTest, RemoveLastTakesTheNewestRecordAndLeavesAnEmptyListAlone) {

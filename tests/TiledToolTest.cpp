@@ -594,6 +594,12 @@ TEST_F(TiledToolTest, ExportRefusesValuesThatTiledCannotShow) {
              m.objectsB.push_back({-1, 0, 0});
          },
          "object 2 of kind B (type -1 on cell 0, 0): the type is negative"},
+        // The palette gives it and check only notes it, but Tiled has no tile for it.
+        {[](MapContents& m) {
+             m.objectsB.push_back({24, 0, 0});
+         },
+         "object 2 of kind B (type 24 on cell 0, 0): its tile 64 is not in the tile sheet (tiles 0 "
+         "to 63)"},
         {[](MapContents& m) {
              m.objectsB.push_back({2147483647, 0, 0});
          },

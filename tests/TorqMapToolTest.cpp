@@ -94,45 +94,70 @@ TEST_F(TorqMapTest, CheckReportsEachFileAndFailsWhenOneIsBad) {
 }
 
 // What Tiled and the editor cannot show from the shipped sheet of 64 tiles
-// is named, though the file itself reads well.
+// is named, though the file itself reads well; what the editor's own palette
+// gives (kind B's types 24 to 31) is only noted, since the editor writes it.
 TEST_F(TorqMapTest, CheckNamesAValueWithNoTileInTheSheet) {
     struct Beyond {
         const char* from;
         const char* to;
-        const char* message;
+        const char* output;  // after "FILE: "
     };
-    const Beyond cases[] = {
-        {"64\r\n16 ", "64\r\n64 ", "cell 0, 0: tile 64 is not in the tile sheet (tiles 0 to 63)"},
-        {"64\r\n16 ", "64\r\n-1 ", "cell 0, 0: tile -1 is not in the tile sheet (tiles 0 to 63)"},
+    const char* const ok = "ok (1 objects of kind A, 1 of kind B)\n";
+    const Beyond bad[] = {
+        {"64\r\n16 ", "64\r\n64 ", "cell 0, 0: tile 64 is not in the tile sheet (tiles 0 to 63)\n"},
+        {"64\r\n16 ", "64\r\n-1 ", "cell 0, 0: tile -1 is not in the tile sheet (tiles 0 to 63)\n"},
         {"3 10 20", "40 10 20",
          "object 1 of kind A (type 40 on cell 10, 20): its tile 64 is not in the tile sheet (tiles "
-         "0 to 63)"},
-        {"0 5 5", "24 5 5",
-         "object 1 of kind B (type 24 on cell 5, 5): its tile 64 is not in the tile sheet (tiles 0 "
-         "to 63)"},
-        {"0 5 5", "-1 5 5", "object 1 of kind B (type -1 on cell 5, 5): the type is negative"},
+         "0 to 63)\n"},
+        {"0 5 5", "32 5 5",
+         "object 1 of kind B (type 32 on cell 5, 5): its tile 72 is not in the tile sheet (tiles 0 "
+         "to 63)\n"},
+        {"0 5 5", "-1 5 5", "object 1 of kind B (type -1 on cell 5, 5): the type is negative\n"},
+        // A noted object keeps its place: the fault after it is still object 2.
+        {"0 5 5", "24 5 5\r\n32 1 1",
+         "object 2 of kind B (type 32 on cell 1, 1): its tile 72 is not in the tile sheet (tiles 0 "
+         "to 63)\n"},
     };
-    std::vector<std::string> args = {"check"};
-    std::string expected;
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Beyond good[] = {
+        {"0 5 5", "24 5 5",
+         "ok (1 objects of kind A, 1 of kind B)\nFILE: note: object 1 of kind B (type 24 on cell "
+         "5, "
+         "5) draws nothing in the editor or the game: its tile 64 lies beyond the sheet's 64 "
+         "tiles\n"},
+        {"0 5 5", "3 1 1\r\n31 63 0",
+         "ok (1 objects of kind A, 2 of kind B)\nFILE: note: object 2 of kind B (type 31 on cell "
+         "63, 0) draws nothing in the editor or the game: its tile 71 lies beyond the sheet's 64 "
+         "tiles\n"},
+        // The last tiles of each kind are in the sheet.
+        {"3 10 20\r\n9999\r\n0 5 5", "39 10 20\r\n9999\r\n23 5 5", ok},
+    };
+    int count = 0;
+    const auto write = [&](const Beyond& c, std::vector<std::string>& args, std::string& output) {
         std::string text = ReadBytes(ExampleMap);
-        text.replace(text.find(cases[i].from), std::strlen(cases[i].from), cases[i].to);
-        const std::string file = dir + "/beyond-" + std::to_string(i);
+        text.replace(text.find(c.from), std::strlen(c.from), c.to);
+        const std::string file = dir + "/beyond-" + std::to_string(count++);
         WriteBytes(file, text);
         args.push_back(file);
-        expected += file + ": " + cases[i].message + "\n";
-    }
-    // The last tiles of each kind are good.
-    std::string last = ReadBytes(ExampleMap);
-    last.replace(last.find("3 10 20"), 7, "39 10 20");
-    last.replace(last.find("0 5 5"), 5, "23 5 5");
-    WriteBytes(dir + "/last", last);
-    args.push_back(dir + "/last");
-    expected += dir + "/last: ok (1 objects of kind A, 1 of kind B)\n";
+        std::string lines = file + ": " + c.output;
+        for (std::size_t at = 0; (at = lines.find("FILE", at)) != std::string::npos;)
+            lines.replace(at, 4, file);
+        output += lines;
+    };
+    std::vector<std::string> badArgs = {"check"}, goodArgs = {"check"};
+    std::string badOutput, goodOutput;
+    for (const Beyond& c : bad) write(c, badArgs, badOutput);
+    for (const Beyond& c : good) write(c, goodArgs, goodOutput);
 
-    const ProgramRun run = RunTool(args);
+    ProgramRun run = RunTool(badArgs);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.out, badOutput);
+    run = RunTool(goodArgs);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, goodOutput);
+    goodArgs.insert(goodArgs.begin() + 1, "--quiet");
+    run = RunTool(goodArgs);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
 }
 
 struct WrongArguments {

@@ -48,13 +48,10 @@ Refused CheckObjects(const std::vector<MapObject>& records, std::int64_t firstTi
         const MapObject& o = records[i];
         const std::int64_t tile = firstTile + o.type;
         if (o.type >= 0 && tile < tileCount) continue;
-        const std::string place = "object " + std::to_string(i + 1) + " of kind " + kind +
-                                  " (type " + std::to_string(o.type) + " on cell " +
-                                  std::to_string(o.x) + ", " + std::to_string(o.y) + ")";
         return Refusal(o.type < 0 ? std::string("the type is negative")
                                   : "its tile " + std::to_string(tile) +
                                         " is not in the tile sheet " + SheetRange(tileCount),
-                       place);
+                       RecordPlace(i, kind, o));
     }
     return std::nullopt;
 }
@@ -243,6 +240,12 @@ std::string WriteTmj(const MapContents& map, const TiledImages& images, std::int
     return document.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 }  // namespace
+
+std::string RecordPlace(std::size_t index, char kind, const MapObject& o) {
+    return "object " + std::to_string(index + 1) + " of kind " + kind + " (type " +
+           std::to_string(o.type) + " on cell " + std::to_string(o.x) + ", " + std::to_string(o.y) +
+           ")";
+}
 
 Refused CheckSheetTiles(const MapContents& map, std::int64_t tileCount) {
     Refused refused = CheckCells(map, tileCount);

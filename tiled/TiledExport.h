@@ -3,6 +3,7 @@
 // per record of kind A and of kind B, each with its type as a property.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "tiled/TiledMap.h"
 
 struct MapContents;
+struct MapObject;
 
 // The two images the map refers to: the paths as written into the file
 // (relative to its folder) and their sizes in pixels.
@@ -21,6 +23,10 @@ struct TiledImages {
     int backgroundWidth = 0;
     int backgroundHeight = 0;
 };
+
+// "object 2 of kind B (type 24 on cell 5, 5)": the record at index (from 0)
+// of its kind's list, as messages name it.
+std::string RecordPlace(std::size_t index, char kind, const MapObject& object);
 
 // Refuses map, naming the first cell or record, when a value has no tile
 // among the tileCount tiles of the sheet: a negative tile or type, or one

@@ -15,6 +15,7 @@
 #include "tiled/TiledImport.h"
 #include "torq-map/CommandLine.h"
 #include "torq-map/ImageFiles.h"
+#include "torq-map/MapCheck.h"
 #include "torq-map/MapCommands.h"
 #include "torq-map/RenderMap.h"
 #include "video/LoadImage.h"
@@ -35,8 +36,10 @@ const char* const CheckUsage =
     "Reads each map file as the editor does and prints one line per file:\n"
     "  FILE: ok (N objects of kind A, M of kind B)   or   FILE: <what is wrong>\n"
     "A value with no tile among the 64 of the tile sheet (a negative tile or\n"
-    "type, a tile beyond the sheet) is wrong too, naming the cell or the object.\n"
-    "  --quiet   print only the files that are not good\n"
+    "type, a tile beyond the sheet) is wrong too, naming the cell or the object,\n"
+    "except an object of kind B of type 24 to 31, which the editor's palette\n"
+    "gives: it draws nothing, and a line \"FILE: note: ...\" after the ok names it.\n"
+    "  --quiet   print only the files that are not good (no ok lines, no notes)\n"
     "Exit status: 0 when every file is good, 1 otherwise, 2 for a wrong argument.\n";
 
 const char* const RenderUsage =
@@ -91,8 +94,9 @@ int Check(const std::vector<std::string>& args) {
     bool allGood = true;
     auto map = std::make_unique<MapContents>();
     for (const std::string& file : files) {
+        std::vector<std::string> notes;
         Refused refused = LoadMapFile(file, *map);
-        if (!refused) refused = CheckSheetTiles(*map, TiledSheetTiles);
+        if (!refused) refused = CheckEditorMap(*map, notes);
         if (refused) {
             allGood = false;
             std::printf("%s: %s\n", file.c_str(), refused->describe().c_str());
@@ -100,6 +104,8 @@ int Check(const std::vector<std::string>& args) {
             // One fixed form, whatever the counts, so that scripts can read it.
             std::printf("%s: ok (%zu objects of kind A, %zu of kind B)\n", file.c_str(),
                         map->objectsA.size(), map->objectsB.size());
+            for (const std::string& note : notes)
+                std::printf("%s: note: %s\n", file.c_str(), note.c_str());
         }
     }
     return allGood ? 0 : 1;

@@ -27,6 +27,15 @@ constexpr ScreenRegion PaletteB = {544, 799, 161, 256};
 constexpr int PaletteAOriginY = 96;
 constexpr int PaletteBOriginY = 160;
 
+// The swatch index under (x, y) in a palette whose rows are counted from originY.
+constexpr int SwatchIndex(int x, int y, int originY) {
+    return (x - PaletteX) / SwatchPixels + SwatchesPerRow * ((y - originY) / SwatchPixels);
+}
+// The object types a palette gives, 0 to the index at its bottom-right pixel:
+// kind A 0 to 23, kind B 0 to 31 (the last row of each only on its bottom line).
+constexpr int PaletteATypes = SwatchIndex(PaletteA.right, PaletteA.bottom, PaletteAOriginY) + 1;
+constexpr int PaletteBTypes = SwatchIndex(PaletteB.right, PaletteB.bottom, PaletteBOriginY) + 1;
+
 // The button block: editortiles.bmp; brush sizes on the top row, save, load
 // and the two removals on the second.
 constexpr int ButtonsX = 544;

@@ -38,9 +38,9 @@ KEYS = ["space", "Up", "Down", "Left", "Right", "a", "Return", "Tab", "z", "ctrl
         "ctrl+shift+z", "ctrl+s", "shift+z", "ctrl+a", "Delete", "BackSpace", "g", "F1",
         "question", "shift+slash", "alt+a"]
 # The palette gives kind B types 24 to 31 on its last line (y = 256), as the
-# editor's design says; their tiles lie past the sheet, which torq-map check names.
-BEYOND_THE_SHEET = re.compile(r"of kind B \(type (2[4-9]|3[01]) on cell [0-9]+, [0-9]+\): "
-                              r"its tile (6[4-9]|7[01]) is not in the tile sheet")
+# editor's design says; their tiles lie past the sheet, which torq-map check notes.
+BEYOND_THE_SHEET = re.compile(r": note: object [0-9]+ of kind B \(type (2[4-9]|3[01]) on cell "
+                              r"[0-9]+, [0-9]+\) draws nothing")
 SANITIZER_WORDS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
@@ -152,12 +152,12 @@ class Storm:
         path = self.mapPath(work)
         result = subprocess.run([self.args.torq_map, "check", path], capture_output=True,
                                 text=True)
-        if result.returncode != 0 and BEYOND_THE_SHEET.search(result.stdout):
-            self.counts["saves of kind B types 24 to 31"] += 1
-        elif result.returncode != 0:
+        if result.returncode != 0:
             self.find(editor, "torq-map check refuses a file reported saved: %s"
                       % result.stdout.strip())
             return
+        if BEYOND_THE_SHEET.search(result.stdout):
+            self.counts["saves of kind B types 24 to 31"] += 1
         if self.tools.grid:
             self.counts["saves checked without the picture (grid shown)"] += 1
             return
