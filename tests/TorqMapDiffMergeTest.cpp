@@ -286,6 +286,52 @@ TEST_F(TorqMapMergeTest, OutTakesTheResultAndPngFramesTheConflicts) {
     ExpectFramed("c.png", "merged", {{4, 4}, {5, 4}}, {{30, 30}, {7, 7}});
 }
 
+// The picture is drawn before the map is written, so that missing images write
+// nothing; only its file is written after the map, and when that fails the
+// message says that the map was written all the same.
+TEST_F(TorqMapMergeTest, PngIsDrawnBeforeTheMapAndAFailureAfterItSaysTheMapWasWritten) {
+    CopyShippedImages(dir);
+    fs::create_directory("no-images");
+    const std::string base = Bytes(*BaseMap());
+    const std::string ours = Bytes(*Edited([](MapContents& m) { m.tiles[4][4] = 1; }));
+    const std::string theirs =
+        Bytes(*Edited([](MapContents& m) { m.tiles[4][4] = 2, m.tiles[60][1] = 0; }));
+    const std::string merged =
+        Bytes(*Edited([](MapContents& m) { m.tiles[4][4] = 1, m.tiles[60][1] = 0; }));
+    const std::string conflicts =
+        "merge: cell 4, 4 in conflict: 16 -> ours 1, theirs 2\n"
+        "merge: 1 cell in conflict; kept ours there\n";
+    struct PngCase {
+        const char* images;
+        const char* png;
+        int status;
+        std::string err;  // how standard error starts
+        bool mapWritten, pictureWritten;
+    };
+    const PngCase cases[] = {
+        {"no-images", "c.png", 2, "torq-map: Could not load no-images/tiles.bmp", false, false},
+        {"images", "no/such/folder/c.png", 2,
+         conflicts + "torq-map: the merged map was written to ours; the picture was not: "
+                     "no/such/folder/c.png: No such file or directory\n",
+         true, false},
+        {"images", "c.png", 1, conflicts, true, true},
+    };
+    WriteBytes("base", base);
+    WriteBytes("theirs", theirs);
+    for (const PngCase& c : cases) {
+        SCOPED_TRACE(std::string(c.images) + " " + c.png);
+        WriteBytes("ours", ours);
+        fs::remove("c.png");
+        const ProgramRun run =
+            RunTool({"merge", "base", "ours", "theirs", "--png", c.png, "--images", c.images});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+        EXPECT_EQ(ReadBytes("ours"), c.mapWritten ? merged : ours);
+        EXPECT_EQ(fs::exists(c.png), c.pictureWritten);
+    }
+    ExpectFramed("c.png", "ours", {{4, 4}}, {});
+}
+
 TEST_F(TorqMapMergeTest, RefusalsWriteNothing) {
     WriteBytes("base", Bytes(*BaseMap()));
     const std::string ours = Bytes(*Edited([](MapContents& m) { m.tiles[1][1] = 1; }));

@@ -32,22 +32,6 @@ bool WriteImageFile(const std::string& path, std::string& reason,
     return ok;
 }
 
-bool PngToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGB;
-    // Faster compression; the pixels are the same, and the file is no larger here.
-    image.flags = PNG_IMAGE_FLAG_FAST;
-    const bool written =
-        png_image_write_to_stdio(&image, file, 0, picture.pixels, picture.stride, nullptr);
-    if (!written) reason = image.message;
-    png_image_free(&image);
-    return written;
-}
-
 bool BmpToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) {
     // Bytes in memory are R, G, B whatever the machine's byte order.
     const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
@@ -63,10 +47,38 @@ bool BmpToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) 
 }
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason) {
+bool EncodePng(const RgbPicture& picture, std::string& bytes, std::string& reason) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    // Faster compression; the pixels are the same, and the file is no larger here.
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    bytes.resize(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
+    const bool encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels,
+                                                   picture.stride, nullptr);
+    if (encoded)
+        bytes.resize(size);
+    else
+        reason = image.message;
+    png_image_free(&image);
+    return encoded;
+}
+
+bool WritePngBytes(const std::string& path, const std::string& bytes, std::string& reason) {
     return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
-        return PngToFile(file, picture, why);
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        if (!written) why = std::strerror(errno ? errno : EIO);
+        return written;
     });
+}
+
+bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason) {
+    std::string bytes;
+    return EncodePng(picture, bytes, reason) && WritePngBytes(path, bytes, reason);
 }
 
 bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason) {

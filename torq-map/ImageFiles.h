@@ -16,6 +16,10 @@ struct RgbPicture {
 };
 
 bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason);
+// The two halves of WritePng, for a caller that must know the picture can be
+// made before it writes anything else.
+bool EncodePng(const RgbPicture& picture, std::string& bytes, std::string& reason);
+bool WritePngBytes(const std::string& path, const std::string& bytes, std::string& reason);
 bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason);
 
 // dir/name; the name alone for an empty dir.

@@ -41,7 +41,8 @@ const char* const MergeUsage =
     "  --images DIR   the folder with tiles.bmp and background.bmp (default: images)\n"
     "Exit status: 0 when the merge is clean, 1 with conflicts (the result is\n"
     "written all the same), 2 for a wrong argument or a file that cannot be read\n"
-    "or written; then nothing is written.\n";
+    "or written; then nothing is written, unless only the picture's file could\n"
+    "not be written after the result, which the message says.\n";
 
 const char* const TextUsage =
     "usage: torq-map text MAP\n"
@@ -162,22 +163,31 @@ int Merge(const std::vector<std::string>& args) {
     const MapContents &base = *maps[0], &ours = *maps[1], &theirs = *maps[2];
     auto merged = std::make_unique<MapContents>();
     const MapConflicts conflicts = MergeMaps(base, ours, theirs, *merged);
-    // Drawn before anything is written, so that missing images refuse the merge whole.
-    std::unique_ptr<FramedPicture> framed;
+    // Drawn and encoded before anything is written, so that missing images
+    // refuse the merge whole; only writing the picture's file comes after the map.
+    std::string reason, picture;
     if (!arguments.png.empty()) {
-        framed = DrawFramed(*merged, arguments.imagesDir, conflicts.cells,
-                            ConflictingObjects(conflicts));
+        const auto framed = DrawFramed(*merged, arguments.imagesDir, conflicts.cells,
+                                       ConflictingObjects(conflicts));
         if (!framed) return ExitTrouble;
+        if (!EncodePng(framed->picture(), picture, reason)) {
+            std::fprintf(stderr, "torq-map: %s: %s\n", arguments.png.c_str(), reason.c_str());
+            return ExitTrouble;
+        }
     }
     const std::string& out = arguments.out.empty() ? arguments.files[1] : arguments.out;
-    std::string reason;
     if (!SaveMapFile(out, *merged, reason)) {
         std::fprintf(stderr, "torq-map: %s: %s\n", out.c_str(), reason.c_str());
         return ExitTrouble;
     }
-    if (framed && !WritePicture(arguments.png, *framed)) return ExitTrouble;
     for (const std::string& line : ConflictLines(base, ours, theirs, conflicts)) {
         std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (!arguments.png.empty() && !WritePngBytes(arguments.png, picture, reason)) {
+        std::fprintf(stderr,
+                     "torq-map: the merged map was written to %s; the picture was not: %s: %s\n",
+                     out.c_str(), arguments.png.c_str(), reason.c_str());
+        return ExitTrouble;
     }
     return conflicts.any() ? 1 : 0;
 }
