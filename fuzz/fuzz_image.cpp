@@ -5,7 +5,9 @@
 // sanitizers catch, a refusal must name the file and give a reason, and a
 // loaded image must be in the screen's format. The same bytes also go through
 // the direct copy that torq-map render uses, which must give the loaded
-// image's pixels and never take a file that the loader refuses.
+// image's pixels and never take a file that the loader refuses. And they go
+// through the browser build's own reader (video/WebBmp.h), which must give a
+// reason for a refusal and, where SDL's reader takes the file too, its pixels.
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
@@ -20,6 +23,7 @@
 #include "video/LoadImage.h"
 #include "video/PixelValue.h"
 #include "video/VideoManager.h"
+#include "video/WebBmp.h"
 
 namespace {
 const int ScreenWidth = 800;
@@ -53,6 +57,31 @@ bool CopiedMatches(SDL_Surface* image, bool& matches) {
     }
     SDL_FreeSurface(target);
     return copied;
+}
+
+// The browser's reader on the bytes; image is what SDL's made of them, or null.
+void ReadAsTheBrowserDoes(const std::uint8_t* data, std::size_t size, SDL_Surface* image) {
+    const std::vector<unsigned char> bytes(data, data + size);
+    WebBmpLayout layout;
+    std::string reason;
+    if (!ReadWebBmpLayout(bytes, layout, reason)) {
+        Check(!reason.empty(), "the browser's reader refuses a file without a reason");
+        return;
+    }
+    std::vector<std::uint32_t> pixels(std::size_t{1} * layout.width * layout.height);
+    CopyWebBmpPixels(bytes, layout, pixels.data(), layout.width * 4);
+    if (!image) return;
+    Check(image->w == layout.width && image->h == layout.height,
+          "the browser's reader gives another size than SDL's");
+    for (int y = 0; y < image->h; ++y) {
+        for (int x = 0; x < image->w; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(PixelValue(image, x, y), image->format, &r, &g, &b);
+            const std::uint32_t rgb = std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+            Check(pixels[std::size_t{1} * y * layout.width + x] == rgb,
+                  "the browser's reader gives other pixels than SDL's");
+        }
+    }
 }
 
 void UseLoaded(SDL_Surface* image) {
@@ -97,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool copied = CopiedMatches(image, matches);
     Check(!copied || image, "the direct copy takes a file that the loader refuses");
     Check(matches, "the direct copy differs from the loaded image");
+    ReadAsTheBrowserDoes(data, size, image);
     if (image) UseLoaded(image);
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "video/Blitter.h"
 #include "video/SurfaceFields.h"
+#include "video/WebBmp.h"
 
 namespace {
 // A surface with what SDL 1.2 keeps in its pixel format and this SDL lacks.
@@ -84,12 +85,6 @@ bool SameFormat(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
     return a.Rmask == b.Rmask && a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask;
 }
 
-std::uint32_t ReadLE(const unsigned char* p, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-    return value;
-}
-
 // A stream is a file opened by the caller; only SDL_LoadBMP_RW reads one.
 struct FileStream {
     std::FILE* file;
@@ -99,41 +94,16 @@ struct FileStream {
 // Decodes an uncompressed BMP of 24 or 32 bits per pixel (the shipped images
 // are 32) into a surface of bytes B, G, R, unused, as SDL 1.2 gives them.
 SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
-        SDL_SetError("not a BMP file");
+    WebBmpLayout layout;
+    std::string reason;
+    if (!ReadWebBmpLayout(bytes, layout, reason)) {
+        SDL_SetError("%s", reason.c_str());
         return nullptr;
     }
-    const std::uint32_t offset = ReadLE(&bytes[10], 4);
-    const std::int32_t width = static_cast<std::int32_t>(ReadLE(&bytes[18], 4));
-    const std::int32_t height = static_cast<std::int32_t>(ReadLE(&bytes[22], 4));
-    const std::uint32_t depth = ReadLE(&bytes[28], 2);
-    const std::uint32_t compression = ReadLE(&bytes[30], 4);
-    if (compression != 0 || (depth != 24 && depth != 32)) {
-        SDL_SetError(
-            "a browser page reads only uncompressed BMP images of 24 or 32 bits per "
-            "pixel; this one has %u bits per pixel, compression %u",
-            depth, compression);
-        return nullptr;
-    }
-    // Worked out in 64 bits: a header's sizes can be anything, and size_t has 32 here.
-    const std::int64_t rows = height < 0 ? -std::int64_t{height} : height;
-    const std::int64_t rowBytes = (std::int64_t{width} * depth + 31) / 32 * 4;
-    if (width <= 0 || rows == 0 || rows > 16384 || width > 16384 ||
-        offset + rowBytes * rows > static_cast<std::int64_t>(bytes.size())) {
-        SDL_SetError("BMP image size %dx%d does not fit its file", width, height);
-        return nullptr;
-    }
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, width, static_cast<int>(rows), 32,
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, layout.width, layout.height, 32,
                                               RedMask, GreenMask, BlueMask, 0);
     if (!image) return nullptr;
-    const std::size_t step = depth / 8;
-    for (int y = 0; y < rows; ++y) {
-        // Rows are stored bottom-up unless the height is negative.
-        const unsigned char* from = &bytes[offset + rowBytes * (height < 0 ? y : rows - 1 - y)];
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
-        for (int x = 0; x < width; ++x, from += step)
-            to[x] = static_cast<Uint32>(from[2]) << 16 | from[1] << 8 | from[0];
-    }
+    CopyWebBmpPixels(bytes, layout, static_cast<std::uint32_t*>(image->pixels), image->pitch);
     return image;
 }
 }  // namespace
