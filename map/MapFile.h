@@ -47,9 +47,11 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
 // to a synced copy first (in path's directory, else in $TMPDIR), a line on
 // standard error names that copy, and the file is then written in place. On
 // failure reason says why; an existing file is left as it was, except after
-// an in-place write that failed part-way: reason then ends "; the complete map
-// is in <copy>" and the copy is kept.
-bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason);
+// an in-place write that failed part-way: reason then ends "; the complete
+// <what> is in <copy>" and the copy is kept. what names the file's content in
+// those messages: "map", "picture", "Tiled map".
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
+                        const std::string& what = "map");
 // Larger map files are refused unread, so that a huge file cannot fill the
 // memory; this much holds millions of objects.
 constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;

@@ -183,7 +183,7 @@ bool WriteCopy(const std::string& mapsDir, const std::string& text, std::string&
 
 // Writes the map into the file itself, once a whole copy is safe elsewhere.
 bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
-                 std::string& reason) {
+                 const std::string& what, std::string& reason) {
     // Opened first, so that a file we may not write fails before any copy is made.
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -196,9 +196,9 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
         return false;
     }
     // From here until the save ends, the copy is the one place sure to hold
-    // the whole map; the line outlives a crash, as a status line would not.
-    std::fprintf(stderr, "Saving %s in place; the complete map is in %s\n", path.c_str(),
-                 copy.c_str());
+    // the whole file; the line outlives a crash, as a status line would not.
+    std::fprintf(stderr, "Saving %s in place; the complete %s is in %s\n", path.c_str(),
+                 what.c_str(), copy.c_str());
     // Emptied first: a write cut short leaves the start of the new map, which
     // the reader refuses unless it holds the whole map, and never old and new
     // bytes mixed into a map that loads.
@@ -206,7 +206,7 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
     const int error = errno;
     const bool closed = close(fd) == 0;
     if (!written || !closed) {
-        reason = Reason(written ? errno : error) + "; the complete map is in " + copy;
+        reason = Reason(written ? errno : error) + "; the complete " + what + " is in " + copy;
         return false;
     }
     unlink(copy.c_str());
@@ -214,12 +214,13 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
 }
 }  // namespace
 
-bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason) {
+bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
+                        const std::string& what) {
     std::string target;
     struct stat old;
     bool exists = false;
     if (!FollowLinks(path, target, reason) || !Inspect(target, old, exists, reason)) return false;
     const Outcome outcome = SaveByRename(target, text, exists ? &old : nullptr, reason);
     if (outcome != Outcome::NeedsInPlace) return outcome == Outcome::Saved;
-    return SaveInPlace(path, target, text, reason);
+    return SaveInPlace(path, target, text, what, reason);
 }

@@ -2,8 +2,39 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "map/MapFile.h"
+#include "torq-map/ImageFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const int MaxLinks = 40;  // the kernel's own limit
+
+// Where a write to path lands: absolute, links followed, also a dangling
+// one, which a save writes through; dots removed.
+fs::path WrittenAt(const std::string& path) {
+    std::error_code error;
+    fs::path at = fs::absolute(path, error);
+    if (error) at = path;
+    for (int hops = 0; hops < MaxLinks && fs::is_symlink(fs::symlink_status(at, error)) &&
+                       !fs::exists(at, error);
+         ++hops) {
+        const fs::path link = fs::read_symlink(at, error);
+        if (error) break;
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    const fs::path resolved = fs::weakly_canonical(at, error);
+    return error ? at.lexically_normal() : resolved;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error)) return fs::equivalent(a, b, error);
+    return WrittenAt(a) == WrittenAt(b);
+}
+}  // namespace
 
 int WrongArgument(const std::string& why, const char* usage) {
     std::fprintf(stderr, "torq-map: %s\n%s", why.c_str(), usage);
@@ -19,6 +50,21 @@ bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; 
 
 bool HelpAsked(const std::vector<std::string>& args) {
     return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+std::vector<NamedPath> DrawingImages(const std::string& dir) {
+    return {{"the tile sheet", ImagePath(dir, "tiles.bmp")},
+            {"the background", ImagePath(dir, "background.bmp")}};
+}
+
+Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& others) {
+    for (const NamedPath& other : others) {
+        if (SameFile(output.path, other.path)) {
+            return Refusal(output.role + " " + output.path + " and " + other.role + " " +
+                           other.path + " are the same file");
+        }
+    }
+    return std::nullopt;
 }
 
 std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {

@@ -2,45 +2,47 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <functional>
+
+#include "map/MapFile.h"
 
 namespace {
-// Opens path, lets write fill it, and closes it; once the file was opened, a
-// failure removes what was written of it.
-bool WriteImageFile(const std::string& path, std::string& reason,
-                    const std::function<bool(std::FILE*, std::string&)>& write) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
+// A picture file is written as maps are: to a temporary beside it, renamed
+// over it, so that a failure leaves an earlier picture whole. An in-place
+// write that failed part-way says instead where the whole picture is.
+bool WriteImageFile(const std::string& path, const std::string& bytes, std::string& reason) {
+    struct stat info;
+    const bool existed = stat(path.c_str(), &info) == 0;
+    if (SaveFileAtomically(path, bytes, reason, "picture")) return true;
+    if (existed && reason.find("; the complete picture is in ") == std::string::npos) {
+        reason += "; the earlier picture is left as it was";
     }
-    errno = 0;
-    bool ok = write(file, reason);
-    if (ok && (std::fflush(file) != 0 || std::ferror(file))) {
-        reason = std::strerror(errno ? errno : EIO);
-        ok = false;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        reason = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return false;
 }
 
-bool BmpToFile(std::FILE* file, const RgbPicture& picture, std::string& reason) {
+// A 24-bit BMP: the headers (SDL writes 54 bytes; the slack covers any
+// longer form) and the rows, each padded to 4 bytes.
+bool EncodeBmp(const RgbPicture& picture, std::string& bytes, std::string& reason) {
+    const std::size_t row = (std::size_t{3} * picture.width + 3) / 4 * 4;
+    const std::size_t capacity = 1024 + row * picture.height;
+    bytes.assign(capacity, '\0');
     // Bytes in memory are R, G, B whatever the machine's byte order.
     const bool little = SDL_BYTEORDER == SDL_LIL_ENDIAN;
     SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(
         const_cast<std::uint8_t*>(picture.pixels), picture.width, picture.height, 24,
         picture.stride, little ? 0x0000FF : 0xFF0000, 0x00FF00, little ? 0xFF0000 : 0x0000FF, 0);
-    SDL_RWops* out = surface ? SDL_RWFromFP(file, 0) : nullptr;
-    const bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
+    SDL_RWops* out = surface ? SDL_RWFromMem(bytes.data(), static_cast<int>(capacity)) : nullptr;
+    bool saved = out && SDL_SaveBMP_RW(surface, out, 0) == 0;
     if (!saved) reason = SDL_GetError();
+    const int size = out ? SDL_RWtell(out) : 0;
+    // A full buffer may have cut the file short: memory writes do not fail.
+    if (saved && (size <= 0 || static_cast<std::size_t>(size) >= capacity)) {
+        reason = "the BMP file did not fit its buffer";
+        saved = false;
+    }
+    if (saved) bytes.resize(static_cast<std::size_t>(size));
     if (out) SDL_FreeRW(out);
     if (surface) SDL_FreeSurface(surface);
     return saved;
@@ -69,11 +71,7 @@ bool EncodePng(const RgbPicture& picture, std::string& bytes, std::string& reaso
 }
 
 bool WritePngBytes(const std::string& path, const std::string& bytes, std::string& reason) {
-    return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        if (!written) why = std::strerror(errno ? errno : EIO);
-        return written;
-    });
+    return WriteImageFile(path, bytes, reason);
 }
 
 bool WritePng(const std::string& path, const RgbPicture& picture, std::string& reason) {
@@ -82,9 +80,8 @@ bool WritePng(const std::string& path, const RgbPicture& picture, std::string& r
 }
 
 bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason) {
-    return WriteImageFile(path, reason, [&](std::FILE* file, std::string& why) {
-        return BmpToFile(file, picture, why);
-    });
+    std::string bytes;
+    return EncodeBmp(picture, bytes, reason) && WriteImageFile(path, bytes, reason);
 }
 
 std::string ImagePath(const std::string& dir, const char* name) {

@@ -1,6 +1,6 @@
-// The image files of the tools: a picture written as a PNG file through
-// libpng or as a BMP file through SDL, with no partial file left behind on
-// failure; and where the editor's images are.
+// The image files of the tools: a picture encoded as PNG through libpng or as
+// BMP through SDL and saved as a map is, so that a failed write leaves any
+// earlier picture whole and no partial file; and where the editor's images are.
 #pragma once
 
 #include <cstdint>

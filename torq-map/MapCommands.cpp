@@ -83,6 +83,14 @@ Refused Parse(const std::vector<std::string>& args, const std::vector<std::strin
     return std::nullopt;
 }
 
+// Refuses a picture that would go over a file that the command reads or its
+// merged map.
+Refused RefusePictureOverFile(const Arguments& arguments, std::vector<NamedPath> others) {
+    if (arguments.png.empty()) return std::nullopt;
+    for (const NamedPath& image : DrawingImages(arguments.imagesDir)) others.push_back(image);
+    return RefuseSameFile({"--png", arguments.png}, others);
+}
+
 // The map drawn as render draws it, with cells and objects framed; null once
 // the reason is printed.
 std::unique_ptr<FramedPicture> DrawFramed(const MapContents& map, const std::string& imagesDir,
@@ -132,6 +140,10 @@ int Diff(const std::vector<std::string>& args) {
     Arguments arguments;
     Refused wrong = Parse(args, {"--png", "--images"}, arguments);
     if (!wrong && arguments.files.size() != 2) wrong = Refusal("diff needs A and B");
+    if (!wrong) {
+        wrong = RefusePictureOverFile(arguments,
+                                      {{"A", arguments.files[0]}, {"B", arguments.files[1]}});
+    }
     if (wrong) return WrongArgument(wrong->reason, DiffUsage);
 
     const auto from = LoadNamedMap(arguments.files[0]);
@@ -153,6 +165,12 @@ int Merge(const std::vector<std::string>& args) {
     Arguments arguments;
     Refused wrong = Parse(args, {"-o", "--png", "--images"}, arguments);
     if (!wrong && arguments.files.size() != 3) wrong = Refusal("merge needs BASE, OURS and THEIRS");
+    if (!wrong) {
+        const std::vector<std::string>& files = arguments.files;
+        std::vector<NamedPath> others{{"BASE", files[0]}, {"OURS", files[1]}, {"THEIRS", files[2]}};
+        if (!arguments.out.empty()) others.push_back({"-o", arguments.out});
+        wrong = RefusePictureOverFile(arguments, others);
+    }
     if (wrong) return WrongArgument(wrong->reason, MergeUsage);
 
     std::unique_ptr<MapContents> maps[3];

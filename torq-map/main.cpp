@@ -151,7 +151,9 @@ Refused ParseRender(const std::vector<std::string>& args, RenderRequest& request
     if (!EndsWithNoCase(request.out, ".png") && !EndsWithNoCase(request.out, ".bmp")) {
         return Refusal("OUT must end in .png or .bmp: " + request.out);
     }
-    return std::nullopt;
+    std::vector<NamedPath> inputs{{"FILE", request.map}};
+    for (const NamedPath& image : DrawingImages(request.options.imagesDir)) inputs.push_back(image);
+    return RefuseSameFile({"OUT", request.out}, inputs);
 }
 
 int Render(const std::vector<std::string>& args) {
@@ -232,7 +234,9 @@ Refused ParseExport(const std::vector<std::string>& args, ExportRequest& request
     if (!TiledFormatOf(request.out, request.format)) {
         return Refusal("OUT must end in .tmx or .tmj: " + request.out);
     }
-    return std::nullopt;
+    std::vector<NamedPath> inputs{{"MAP", request.map}};
+    for (const NamedPath& image : DrawingImages(request.imagesDir)) inputs.push_back(image);
+    return RefuseSameFile({"OUT", request.out}, inputs);
 }
 
 int Export(const std::vector<std::string>& args) {
@@ -263,7 +267,7 @@ int Export(const std::vector<std::string>& args) {
                      refused->describe().c_str());
         return 1;
     }
-    if (!SaveFileAtomically(request.out, text, reason)) {
+    if (!SaveFileAtomically(request.out, text, reason, "Tiled map")) {
         std::fprintf(stderr, "torq-map: %s: %s\n", request.out.c_str(), reason.c_str());
         return 1;
     }
@@ -283,6 +287,9 @@ int Import(const std::vector<std::string>& args) {
     TiledFormat format = TiledFormat::Tmx;
     if (!TiledFormatOf(in, format)) {
         return WrongArgument("IN must end in .tmx or .tmj: " + in, ImportUsage);
+    }
+    if (const Refused same = RefuseSameFile({"OUT", out}, {{"IN", in}})) {
+        return WrongArgument(same->reason, ImportUsage);
     }
     auto map = std::make_unique<MapContents>();
     if (const Refused refused = ImportTiledFile(in, format, *map)) {
