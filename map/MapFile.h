@@ -38,6 +38,15 @@ Refused ReadMapFile(std::istream& in, MapContents& map);
 
 // Formats the map and saves it with SaveFileAtomically.
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
+// How SaveFileAtomically saves a file. what names its content in messages:
+// "map", "picture", "Tiled map". A synced save reaches the disk before it
+// returns, so it outlives a crash of the machine, as a map or a Tiled file a
+// designer commits must; a picture, drawn again from its map, need only never
+// be left half written, which the rename gives without the syncs.
+struct SaveOptions {
+    std::string what = "map";
+    bool synced = true;
+};
 // Replaces path's content with text so that the file stays what it was. A
 // symbolic link is followed and its target written; only a regular file (or
 // none) is replaced. Normally the text goes to a temporary in the target's
@@ -48,10 +57,10 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
 // standard error names that copy, and the file is then written in place. On
 // failure reason says why; an existing file is left as it was, except after
 // an in-place write that failed part-way: reason then ends "; the complete
-// <what> is in <copy>" and the copy is kept. what names the file's content in
-// those messages: "map", "picture", "Tiled map".
+// <what> is in <copy>" and the copy is kept. Unsynced, the same steps skip
+// every fsync.
 bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
-                        const std::string& what = "map");
+                        const SaveOptions& options = {});
 // Larger map files are refused unread, so that a huge file cannot fill the
 // memory; this much holds millions of objects.
 constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;

@@ -57,9 +57,9 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// Writes, syncs and closes the temporary; false with errno set.
-bool FillTemporary(int fd, const std::string& text, mode_t mode) {
-    const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+// Writes, syncs if asked and closes the temporary; false with errno set.
+bool FillTemporary(int fd, const std::string& text, mode_t mode, bool synced) {
+    const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && (!synced || fsync(fd) == 0);
     const int error = errno;
     const bool closed = close(fd) == 0;
     if (!ok) errno = error;
@@ -123,10 +123,11 @@ bool Inspect(const std::string& target, struct stat& old, bool& exists, std::str
     return false;
 }
 
-// The usual save: a synced temporary beside the target, renamed over it. It
-// asks for an in-place write where the rename would change what the file is.
+// The usual save: a temporary beside the target, renamed over it (it and the
+// folder synced, if asked). It asks for an in-place write where the rename
+// would change what the file is.
 Outcome SaveByRename(const std::string& target, const std::string& text, const struct stat* old,
-                     std::string& reason) {
+                     bool synced, std::string& reason) {
     if (old && old->st_nlink > 1) return Outcome::NeedsInPlace;
     const std::string dir = DirectoryOf(target);
     RemoveStaleTemporaries(dir);
@@ -149,18 +150,18 @@ Outcome SaveByRename(const std::string& target, const std::string& text, const s
         return Outcome::Failed;
     }
     const mode_t mode = old ? old->st_mode & 07777 : NewFileMode();
-    if (!FillTemporary(fd, text, mode) || rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!FillTemporary(fd, text, mode, synced) || rename(temporary.c_str(), target.c_str()) != 0) {
         reason = Reason(errno);
         unlink(temporary.c_str());
         return Outcome::Failed;
     }
-    SyncDirectory(dir);
+    if (synced) SyncDirectory(dir);
     return Outcome::Saved;
 }
 
-// Writes the whole map to a synced copy in mapsDir, or in $TMPDIR when
-// mapsDir does not let us create one; false with the reason.
-bool WriteCopy(const std::string& mapsDir, const std::string& text, std::string& copy,
+// Writes the whole map to a copy in mapsDir, or in $TMPDIR when mapsDir does
+// not let us create one; false with the reason.
+bool WriteCopy(const std::string& mapsDir, const std::string& text, bool synced, std::string& copy,
                std::string& reason) {
     int fd = -1;
     for (const std::string& dir : {mapsDir, TemporaryDirectory()}) {
@@ -172,18 +173,18 @@ bool WriteCopy(const std::string& mapsDir, const std::string& text, std::string&
         reason = Reason(errno);
         return false;
     }
-    if (!FillTemporary(fd, text, CopyMode)) {
+    if (!FillTemporary(fd, text, CopyMode, synced)) {
         reason = Reason(errno);
         unlink(copy.c_str());
         return false;
     }
-    SyncDirectory(DirectoryOf(copy));
+    if (synced) SyncDirectory(DirectoryOf(copy));
     return true;
 }
 
 // Writes the map into the file itself, once a whole copy is safe elsewhere.
 bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
-                 const std::string& what, std::string& reason) {
+                 const SaveOptions& options, std::string& reason) {
     // Opened first, so that a file we may not write fails before any copy is made.
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -191,22 +192,24 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
         return false;
     }
     std::string copy;
-    if (!WriteCopy(DirectoryOf(path), text, copy, reason)) {
+    if (!WriteCopy(DirectoryOf(path), text, options.synced, copy, reason)) {
         close(fd);
         return false;
     }
     // From here until the save ends, the copy is the one place sure to hold
     // the whole file; the line outlives a crash, as a status line would not.
     std::fprintf(stderr, "Saving %s in place; the complete %s is in %s\n", path.c_str(),
-                 what.c_str(), copy.c_str());
+                 options.what.c_str(), copy.c_str());
     // Emptied first: a write cut short leaves the start of the new map, which
     // the reader refuses unless it holds the whole map, and never old and new
     // bytes mixed into a map that loads.
-    const bool written = ftruncate(fd, 0) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
+    const bool written =
+        ftruncate(fd, 0) == 0 && WriteAll(fd, text) && (!options.synced || fsync(fd) == 0);
     const int error = errno;
     const bool closed = close(fd) == 0;
     if (!written || !closed) {
-        reason = Reason(written ? errno : error) + "; the complete " + what + " is in " + copy;
+        reason =
+            Reason(written ? errno : error) + "; the complete " + options.what + " is in " + copy;
         return false;
     }
     unlink(copy.c_str());
@@ -215,12 +218,13 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
 }  // namespace
 
 bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
-                        const std::string& what) {
+                        const SaveOptions& options) {
     std::string target;
     struct stat old;
     bool exists = false;
     if (!FollowLinks(path, target, reason) || !Inspect(target, old, exists, reason)) return false;
-    const Outcome outcome = SaveByRename(target, text, exists ? &old : nullptr, reason);
+    const Outcome outcome =
+        SaveByRename(target, text, exists ? &old : nullptr, options.synced, reason);
     if (outcome != Outcome::NeedsInPlace) return outcome == Outcome::Saved;
-    return SaveInPlace(path, target, text, what, reason);
+    return SaveInPlace(path, target, text, options, reason);
 }

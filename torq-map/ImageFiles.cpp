@@ -9,13 +9,17 @@
 #include "map/MapFile.h"
 
 namespace {
+// A picture can always be drawn again from its map: it needs the rename's
+// all or nothing, not the syncs that make a map outlive a crash.
+const SaveOptions PictureSave = {"picture", /*synced=*/false};
+
 // A picture file is written as maps are: to a temporary beside it, renamed
 // over it, so that a failure leaves an earlier picture whole. An in-place
 // write that failed part-way says instead where the whole picture is.
 bool WriteImageFile(const std::string& path, const std::string& bytes, std::string& reason) {
     struct stat info;
     const bool existed = stat(path.c_str(), &info) == 0;
-    if (SaveFileAtomically(path, bytes, reason, "picture")) return true;
+    if (SaveFileAtomically(path, bytes, reason, PictureSave)) return true;
     if (existed && reason.find("; the complete picture is in ") == std::string::npos) {
         reason += "; the earlier picture is left as it was";
     }

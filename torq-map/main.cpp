@@ -267,7 +267,7 @@ int Export(const std::vector<std::string>& args) {
                      refused->describe().c_str());
         return 1;
     }
-    if (!SaveFileAtomically(request.out, text, reason, "Tiled map")) {
+    if (!SaveFileAtomically(request.out, text, reason, {"Tiled map"})) {
         std::fprintf(stderr, "torq-map: %s: %s\n", request.out.c_str(), reason.c_str());
         return 1;
     }
