@@ -16,8 +16,12 @@ set_target_properties(torq-editor PROPERTIES SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
   # The Release link's optimiser needs Debian's node-acorn.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
-# Start-up failures are exceptions, caught in main.
-target_compile_options(torq-editor PRIVATE -fexceptions)
+# Start-up failures are exceptions, caught in main and nowhere else: a call
+# that may throw inside a try is a trip through JavaScript, and the program
+# ends after the catch, so the frames between need no unwinding. Bulk memory
+# makes memset and memcpy one instruction each.
+set(WEB_CODE_OPTIONS -fexceptions "SHELL:-sEXCEPTION_CATCHING_ALLOWED=['main']" -mbulk-memory)
+target_compile_options(torq-editor PRIVATE ${WEB_CODE_OPTIONS})
 
 set(WEB ${CMAKE_SOURCE_DIR}/web)
 set(PRELOADED engine.cfg images sample-maps)
@@ -28,7 +32,7 @@ endforeach()
 file(GLOB_RECURSE preloaded_files CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/images/*.bmp ${CMAKE_SOURCE_DIR}/sample-maps/*)
 target_link_options(torq-editor PRIVATE
-  -fexceptions
+  ${WEB_CODE_OPTIONS}
   # The loop's SDL_Delay and the waits for input and storage yield to the page.
   -sASYNCIFY
   "SHELL:-sASYNCIFY_IMPORTS=['torq_wait_for_input','torq_sync_storage']"

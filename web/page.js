@@ -32,27 +32,20 @@ function TorqEnd(status) {
       'The editor has ended (status ' + status + '). Reload the page to start again.';
 }
 
-// Mounts the maps folder from IndexedDB before the editor starts, and puts
-// in each sample map that it does not hold yet. Both the stored maps and the
-// preloaded package arrive on their own time; the copy waits for the two.
-function TorqMountMaps() {
+// Mounts the maps folder and reads what IndexedDB keeps of it while the
+// program is still being fetched and compiled.
+function TorqReadStoredMaps() {
   FS.mkdir(TorqMapsDir);
   FS.mount(IDBFS, {}, TorqMapsDir);
-  addRunDependency('torq-maps');
-  var stored = false, copied = false;
-  function CopyWhenReady() {
-    if (copied || !stored || runDependencies != 1) return;
-    copied = true;
-    TorqAddSampleMaps();
-  }
-  Module['monitorRunDependencies'] = CopyWhenReady;
+  addRunDependency('torq-stored-maps');
   FS.syncfs(true, function(error) {
     if (error) TorqLog('Could not read the maps kept in this browser: ' + error);
-    stored = true;
-    CopyWhenReady();
+    removeRunDependency('torq-stored-maps');
   });
 }
 
+// Puts in each sample map that the maps folder does not hold yet. Run when
+// the stored maps and the preloaded package are both in, just before main.
 function TorqAddSampleMaps() {
   var added = false;
   FS.readdir('/sample-maps').forEach(function(name) {
@@ -62,9 +55,8 @@ function TorqAddSampleMaps() {
     FS.writeFile(path, FS.readFile('/sample-maps/' + name));
     added = true;
   });
-  // The editor may start at once: the copies are in the maps folder, and
+  // The editor starts at once: the copies are in the maps folder, and
   // IndexedDB takes them meanwhile.
-  removeRunDependency('torq-maps');
   if (!added) return;
   FS.syncfs(false, function(error) {
     if (error) TorqLog('Could not keep the sample maps in this browser: ' + error);
@@ -117,7 +109,13 @@ Module['canvas'] = document.getElementById('canvas');
 Module['arguments'] = [TorqStartMap()];
 Module['print'] = TorqLog;
 Module['printErr'] = TorqLog;
-Module['preRun'] = (Module['preRun'] || []).concat([TorqMountMaps]);
+Module['preInit'] = (Module['preInit'] || []).concat([TorqReadStoredMaps]);
+// Kept beside any that a script of the page's own set before this one.
+var TorqRuntimeInitialized = Module['onRuntimeInitialized'];
+Module['onRuntimeInitialized'] = function() {
+  TorqAddSampleMaps();
+  if (TorqRuntimeInitialized) TorqRuntimeInitialized();
+};
 Module['onExit'] = TorqEnd;
 // The loop sleeps through Asyncify, so main at last returns into Asyncify's
 // rewind rather than into the runtime, which would drop its status; it is
@@ -146,6 +144,9 @@ document.addEventListener('keydown', function(event) {
 });
 Module['canvas'].addEventListener('contextmenu', function(event) { event.preventDefault(); });
 document.getElementById('download').addEventListener('click', TorqDownload);
+document.getElementById('choose').addEventListener('click', function() {
+  document.getElementById('open').click();
+});
 document.getElementById('open').addEventListener('change', function(event) {
   TorqOpen(event.target.files[0]);
   event.target.value = '';
