@@ -33,6 +33,11 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        delay = self.server.firstDelays.pop(self.path.lstrip("/"), 0)
+        time.sleep(delay)
+        super().do_GET()
+
     def end_headers(self):
         # Every navigation fetches the build afresh, as after a rebuild.
         self.send_header("Cache-Control", "no-store")
@@ -40,11 +45,13 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    """Serves a folder on 127.0.0.1 at a free port until closed."""
+    """Serves a folder on 127.0.0.1 at a free port until closed. firstDelays
+    holds seconds by which the first request of a file is held back."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, firstDelays=None):
         handler = functools.partial(_QuietHandler, directory=folder)
         self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd.firstDelays = dict(firstDelays or {})
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)

@@ -232,7 +232,9 @@ def Ended(status):
 
 def WebAgainstDesktop(t):
     desktop = DesktopSession(t)
-    server = StaticServer(t.webDir)
+    # The first visit gets the program's package later than IndexedDB answers,
+    # as over a network: the sample maps must still be there at the start.
+    server = StaticServer(t.webDir, firstDelays={"torq-editor.data": 0.5})
     try:
         WebSession(t, server, *desktop)
     finally:
