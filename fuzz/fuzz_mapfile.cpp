@@ -24,7 +24,7 @@ std::string Written(const MapContents& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
     auto first = std::make_unique<MapContents>();
     if (const Refused refused = ReadMapFile(in, *first)) {
         // A refusal must say why.
@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string text = Written(*first);
-    std::istringstream again(text);
     auto second = std::make_unique<MapContents>();
-    if (ReadMapFile(again, *second)) std::abort();
+    if (ReadMapFile(text, *second)) std::abort();
     if (!SameMap(*first, *second)) std::abort();
     if (Written(*second) != text) std::abort();
     return 0;

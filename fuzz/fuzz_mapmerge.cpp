@@ -70,9 +70,8 @@ void Edit(FuzzedDataProvider& bytes, std::vector<MapObject>& objects) {
 Map ThroughFile(const MapContents& map) {
     std::ostringstream out;
     WriteMapFile(out, map);
-    std::istringstream in(out.str());
     auto read = std::make_unique<MapContents>();
-    Check(!ReadMapFile(in, *read));
+    Check(!ReadMapFile(out.str(), *read));
     return read;
 }
 

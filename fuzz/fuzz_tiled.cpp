@@ -25,9 +25,8 @@ bool SameMap(const MapContents& a, const MapContents& b) {
 void CheckMapFileKeepsIt(const MapContents& map) {
     std::ostringstream out;
     WriteMapFile(out, map);
-    std::istringstream in(out.str());
     auto again = std::make_unique<MapContents>();
-    if (ReadMapFile(in, *again) || !SameMap(map, *again)) std::abort();
+    if (ReadMapFile(out.str(), *again) || !SameMap(map, *again)) std::abort();
 }
 
 // The highest tile the map uses, so that the export's sheet can hold it; the

@@ -1,7 +1,7 @@
 #include "map/MapFile.h"
 
+#include <algorithm>
 #include <charconv>
-#include <istream>
 #include <ostream>
 #include <sstream>
 
@@ -18,7 +18,6 @@ const int TileCount = MapSize * MapSize;
 // Longer tokens are kept only this far: no integer needs more, and a huge
 // run of non-blank bytes must not fill the memory.
 const std::size_t MaxTokenLength = 64;
-const int EndOfInput = std::char_traits<char>::eof();
 
 void AppendNumber(std::string& text, std::int32_t value) {
     char digits[16];
@@ -39,7 +38,7 @@ void AppendRecords(std::string& text, const std::vector<MapObject>& objects, std
     text += "\r\n";
 }
 
-bool IsBlank(int c) {
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
@@ -47,7 +46,7 @@ bool IsBlank(int c) {
 // whole 32-bit integer or a reason why not.
 class IntegerReader {
 public:
-    IntegerReader(std::istream& in, Refusal& error) : in(in), error(error) {}
+    IntegerReader(std::string_view text, Refusal& error) : text(text), error(error) {}
 
     // False at the end of input (see endedBefore) or, with the error set, on a
     // token that is not a 32-bit integer.
@@ -60,7 +59,7 @@ public:
         if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
         const auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range && result.ptr == last) {
-            return fail(tokenLine, token + " is outside the 32-bit integer range");
+            return fail(tokenLine, std::string(token) + " is outside the 32-bit integer range");
         }
         if (result.ec != std::errc() || result.ptr != last) return notAnInteger();
         return true;
@@ -69,7 +68,7 @@ public:
     // After next failed: at the end of input, says what the end came before.
     bool endedBefore(const std::string& what) {
         if (!ended) return false;
-        return fail(line, in.bad() ? "the file could not be read" : "the file ends " + what);
+        return fail(line, "the file ends " + what);
     }
 
     bool fail(int atLine, const std::string& reason) {
@@ -84,24 +83,23 @@ private:
     bool notAnInteger() { return fail(tokenLine, "expected an integer, found " + Quoted(token)); }
 
     bool nextToken() {
-        token.clear();
-        int c = in.get();
-        for (; c != EndOfInput && IsBlank(c); c = in.get()) {
-            if (c == '\n') ++line;
+        for (; at < text.size() && IsBlank(text[at]); ++at) {
+            if (text[at] == '\n') ++line;
         }
-        ended = c == EndOfInput;
+        ended = at == text.size();
         if (ended) return false;
         tokenLine = line;
-        for (; c != EndOfInput && !IsBlank(c); c = in.get()) {
-            if (token.size() <= MaxTokenLength) token += static_cast<char>(c);
-        }
-        if (c == '\n') ++line;
+        const std::size_t start = at;
+        while (at < text.size() && !IsBlank(text[at])) ++at;
+        // One character more than any integer needs tells a long token apart.
+        token = text.substr(start, std::min(at - start, MaxTokenLength + 1));
         return true;
     }
 
-    std::istream& in;
+    std::string_view text;
     Refusal& error;
-    std::string token;
+    std::size_t at = 0;
+    std::string_view token;
     int line = 1;
     bool ended = false;
 };
@@ -158,9 +156,9 @@ void WriteMapFile(std::ostream& out, const MapContents& map) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-Refused ReadMapFile(std::istream& in, MapContents& map) {
+Refused ReadMapFile(std::string_view text, MapContents& map) {
     Refusal error;
-    IntegerReader reader(in, error);
+    IntegerReader reader(text, error);
     if (ReadSections(reader, map)) return std::nullopt;
     return error;
 }
@@ -174,8 +172,7 @@ bool SaveMapFile(const std::string& path, const MapContents& map, std::string& r
 Refused LoadMapFile(const std::string& path, MapContents& map, std::string* bytes) {
     std::string read;
     if (Refused refused = ReadSmallFile(path, MaxMapFileSize, read)) return refused;
-    std::istringstream file(read);
-    Refused refused = ReadMapFile(file, map);
+    Refused refused = ReadMapFile(read, map);
     if (refused) {
         refused->file = path;
     } else if (bytes) {

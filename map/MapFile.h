@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "map/MapObject.h"
@@ -34,7 +35,7 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // Reads the whole map up to and including the 5555 marker; nothing after it
 // is read. A refusal names the line at fault where one is; `map` may then
 // hold partial data and must be discarded.
-Refused ReadMapFile(std::istream& in, MapContents& map);
+Refused ReadMapFile(std::string_view text, MapContents& map);
 
 // Formats the map and saves it with SaveFileAtomically.
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);

@@ -75,10 +75,7 @@ std::string Written(const MapContents& map) {
     return out.str();
 }
 
-Refused Read(const std::string& text, MapContents& map) {
-    std::istringstream in(text);
-    return ReadMapFile(in, map);
-}
+Refused Read(const std::string& text, MapContents& map) { return ReadMapFile(text, map); }
 
 TEST(MapFileFormat, FreshMapIsTheSizeLineSixtyFourColumnsAndThreeMarkers) {
     const std::string text = Written(*FreshContents());
