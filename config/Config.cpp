@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "config/RunLog.h"
 
@@ -75,14 +74,16 @@ bool ParseConfigLine(const std::string& line, std::string& key, ConfigValue& val
 
 void DumpConfig(Config config) {
     for (const auto& [key, value] : config) {
-        std::ostringstream line;
-        line << key << " = ";
+        std::string line = key + " = ";
         if (value.kind == 1) {
-            line << value.number;
+            // As a stream shows a float: six significant digits.
+            char number[32];
+            std::snprintf(number, sizeof number, "%g", static_cast<double>(value.number));
+            line += number;
         } else {
-            line << value.text;
+            line += value.text;
         }
-        RunLog(line.str());
+        RunLog(line);
     }
     RunLog("Size of map: " + std::to_string(config.size()));
 }

@@ -40,6 +40,8 @@ target_link_options(torq-editor PRIVATE
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sMINIFY_HTML=0
+  # Only the page's code paths: no Node.js or worker start-up to parse.
+  -sENVIRONMENT=web
   -lidbfs.js
   "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_torq_open_map','_torq_map_path']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
