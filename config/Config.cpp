@@ -1,18 +1,18 @@
 #include "config/Config.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 
 #include "config/RunLog.h"
+#include "platform/SmallFile.h"
 
 namespace {
 const char* const NumberCharacters = "0123456789-.";
+// Far beyond any configuration, as for map files; a larger one is refused unread.
+const std::size_t MaxConfigFileSize = std::size_t(256) << 20;
 
 // Narrowing a double beyond float's range is undefined; such a value is
 // taken as the float's infinity of its sign, as atof's overflow means.
@@ -33,31 +33,45 @@ ConfigValue ClassifyValue(const std::string& cut) {
     return value;
 }
 
-// False when the file could not be opened or a read failed before its end;
-// errno then holds the reason.
-bool ReadEntries(std::ifstream& file, Config& config) {
-    if (!file.is_open()) return false;
-    std::string line;
-    std::string key;
-    while (std::getline(file, line)) {
-        // A carriage return belongs to the line end only when a line feed follows it.
-        if (!file.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-        ConfigValue value;
-        if (ParseConfigLine(line, key, value)) config.emplace(key, value);
-    }
-    return !file.bad();
-}
 }  // namespace
 
+bool ReadConfigLines(const std::string& fileName, std::vector<std::string>& lines,
+                     std::string& reason) {
+    lines.clear();
+    std::string bytes;
+    if (const Refused refused = ReadSmallFile(fileName, MaxConfigFileSize, bytes)) {
+        reason = refused->reason;
+        return false;
+    }
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        const bool crlf = end > start && bytes[end - 1] == '\r';
+        lines.push_back(bytes.substr(start, end - start - (crlf ? 1 : 0)));
+        start = end + 1;
+    }
+    return true;
+}
+
+// The name is taken by value, as the managers have always passed it.
+// cppcheck-suppress passedByValue
 void ReadConfig(Config& config, std::string fileName) {
     config.clear();
-    errno = 0;
-    std::ifstream file(fileName);
-    if (!ReadEntries(file, config)) {
-        const char* reason = errno ? std::strerror(errno) : "read failed";
-        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(), reason);
-        // Half a configuration would pass for a whole one; callers cope with none.
-        config.clear();
+    std::vector<std::string> lines;
+    std::string reason;
+    if (ReadConfigLines(fileName, lines, reason)) {
+        std::string key;
+        for (const std::string& line : lines) {
+            ConfigValue value;
+            if (ParseConfigLine(line, key, value)) config.emplace(key, value);
+        }
+    } else {
+        // Nothing is taken from a file not read whole; callers cope with none.
+        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(),
+                     reason.c_str());
     }
     DumpConfig(config);
 }

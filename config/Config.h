@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct ConfigValue {
     int kind = 0;         // 1: a number, 0: text
@@ -18,6 +19,13 @@ using Config = std::map<std::string, ConfigValue>;
 
 // Discards what config held, fills it from the named file, then dumps it to the run log.
 void ReadConfig(Config& config, std::string fileName);
+
+// The file's bytes cut into lines as a line-by-line read gives them: a line
+// feed ends a line, a carriage return before it is dropped, and a last line
+// with no line feed keeps all it holds. False, with the reason, when the file
+// cannot be read.
+bool ReadConfigLines(const std::string& fileName, std::vector<std::string>& lines,
+                     std::string& reason);
 
 // Cuts one entry line at its first "=" into key and classified value; false
 // for a line that is not an entry.

@@ -1,7 +1,6 @@
 #include "config/ConfigCheck.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "config/Config.h"
@@ -54,11 +53,14 @@ std::string Misclassified(const std::string& line, const std::string& key, const
 std::vector<std::string> ConfigWarnings(const std::string& fileName,
                                         const std::vector<KnownKey>& known) {
     std::vector<std::string> warnings;
-    std::ifstream file(fileName);
-    std::string line;
+    std::vector<std::string> lines;
+    std::string reason;
+    // An unreadable file has been named by the reading itself.
+    if (!ReadConfigLines(fileName, lines, reason)) return warnings;
     std::set<std::string> seen;
-    for (int number = 1; std::getline(file, line); ++number) {
-        if (!file.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index];
+        const std::size_t number = index + 1;
         std::string key;
         ConfigValue value;
         if (!ParseConfigLine(line, key, value)) continue;

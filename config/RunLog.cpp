@@ -11,12 +11,17 @@ RunLogStream runLogStream;
 void RunLog(std::string line) {
     if (!runLogStream.opened) {
         // Binary, so that the CR LF below reaches the file unchanged on every platform.
-        runLogStream.file.open("runlog.txt", std::ios::out | std::ios::trunc | std::ios::binary);
+        runLogStream.file.reset(std::fopen("runlog.txt", "wb"));
         runLogStream.opened = true;
     }
     const TimeOfDay now = CurrentUtcTime();
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]  ", now.hour, now.minute, now.second);
-    // A stream that failed to open or to write drops the line: logging never stops the program.
-    runLogStream.file << stamp << line << "\r\n" << std::flush;
+    // A log that failed to open or to write drops the line: logging never stops the program.
+    std::FILE* file = runLogStream.file.get();
+    if (!file) return;
+    std::fputs(stamp, file);
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputs("\r\n", file);
+    std::fflush(file);
 }

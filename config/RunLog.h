@@ -3,7 +3,8 @@
 // line of a run; a log that cannot be written drops its lines silently.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 // Appends "[HH:MM:SS]  <line>" (UTC) with a CR LF line end and flushes.
@@ -12,7 +13,10 @@ void RunLog(std::string line);
 // The one log stream of the process: opened by the first line, closed when
 // the process exits.
 struct RunLogStream {
-    std::ofstream file;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> file;
     bool opened = false;
 };
 extern RunLogStream runLogStream;
