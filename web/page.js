@@ -3,6 +3,15 @@
 // and opening one from the designer's disk, and the end of the program.
 var TorqMapsDir = '/maps';
 
+// A profile's first use of IndexedDB makes its store on disk, which takes
+// longer than compiling the program. Opening the maps' database here, as the
+// script begins, starts that at once; the file system's own opening, with its
+// version and tables, follows as soon as this one closes.
+if (typeof indexedDB !== 'undefined') {
+  var TorqEarlyOpen = indexedDB.open(TorqMapsDir);
+  TorqEarlyOpen.onsuccess = function() { TorqEarlyOpen.result.close(); };
+}
+
 var TorqLogScroll = 0;
 
 function TorqLog(text) {
