@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "map/MapFile.h"
 #include "video/DrawTile.h"
@@ -72,6 +73,65 @@ bool DrawUniformGrid(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][M
     return true;
 }
 
+// Draws the cells of one repaint. An opaque tile looks the same over
+// anything, so once a cell of it is drawn whole, later cells of that tile
+// copy its pixels row by row in place of a blit each.
+class CellPainter {
+public:
+    CellPainter(SDL_Surface* target, SDL_Surface* sheet)
+        : target(target),
+          sheet(sheet),
+          tilesOnSheet(sheet && target->format->BytesPerPixel == PixelBytes &&
+                               !SDL_MUSTLOCK(target) && !SDL_MUSTLOCK(sheet)
+                           ? sheet->h / CellPixels * TilesPerRow
+                           : 0),
+          opaque(tilesOnSheet, Unknown),
+          drawnAt(tilesOnSheet, nullptr) {}
+
+    void draw(int n, int x, int y) {
+        if (n < 0 || n >= tilesOnSheet || !WhollyInside(target->clip_rect, x, y)) {
+            DrawTile(n, x, y, target, sheet);
+            return;
+        }
+        if (opaque[n] == Unknown) opaque[n] = TileIsOpaque(n, sheet) ? Yes : No;
+        Uint8* cell = PixelAddress(x, y);
+        if (opaque[n] == Yes && drawnAt[n]) {
+            const int pitch = target->pitch;
+            for (int row = 0; row < CellPixels; ++row)
+                std::memcpy(cell + row * pitch, drawnAt[n] + row * pitch, RowBytes);
+            return;
+        }
+        DrawTile(n, x, y, target, sheet);
+        if (opaque[n] == Yes) drawnAt[n] = cell;
+    }
+
+private:
+    static const int TilesPerRow = 8;
+    // A fixed size, so that each row is copied in a move or two.
+    static const int PixelBytes = 4;
+    static const std::size_t RowBytes = CellPixels * PixelBytes;
+    enum Opacity : signed char { Unknown, Yes, No };
+
+    static bool WhollyInside(const SDL_Rect& clip, int x, int y) {
+        return x >= clip.x && y >= clip.y && x + CellPixels <= clip.x + clip.w &&
+               y + CellPixels <= clip.y + clip.h;
+    }
+
+    Uint8* PixelAddress(int x, int y) const {
+        return static_cast<Uint8*>(target->pixels) + y * target->pitch +
+               x * target->format->BytesPerPixel;
+    }
+
+    SDL_Surface* target;
+    SDL_Surface* sheet;
+    // 0 where the target's pixels are not 32-bit or cannot be reached, or
+    // where the sheet is run-length encoded: its blits are quick, and reading
+    // it would decode it.
+    int tilesOnSheet;
+    std::vector<Opacity> opaque;
+    std::vector<const Uint8*> drawnAt;
+};
+
 // The cells within the clip rectangle, tile by tile: a repaint of a small
 // part need not visit all 4096.
 void DrawCells(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize],
@@ -80,11 +140,10 @@ void DrawCells(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize
     int firstX, endX, firstY, endY;
     CellsMeeting(clip.x, clip.x + clip.w, firstX, endX);
     CellsMeeting(clip.y, clip.y + clip.h, firstY, endY);
+    CellPainter painter(target, sheet);
     for (int x = firstX; x < endX; ++x) {
-        for (int y = firstY; y < endY; ++y) {
-            DrawTile(tiles[x][y], MapOrigin + CellPixels * x, MapOrigin + CellPixels * y, target,
-                     sheet);
-        }
+        for (int y = firstY; y < endY; ++y)
+            painter.draw(tiles[x][y], MapOrigin + CellPixels * x, MapOrigin + CellPixels * y);
     }
 }
 

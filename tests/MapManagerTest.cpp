@@ -123,27 +123,46 @@ TEST_F(MapDrawTest, ObjectsBeyondWhatCanBeDrawnAreLeftOut) {
     Draw();
     EXPECT_EQ(SquareAt(8, 8), TileColour(25)) << "the control record is drawn";
 }
-// A grid of one tile is drawn whole by copying where the tile is opaque; the
-// picture must be what drawing each cell gives, over any background.
-TEST_F(MapDrawTest, AGridOfOneTileLooksAsDrawnCellByCell) {
+// An opaque tile is drawn once and its pixels copied to its other cells (a
+// grid of one tile row by row, across the map); the picture must be what
+// drawing each cell gives, over any background. Mixed grids hold no tile
+// (-1), the keyed tile 6 and tiles 48 to 50 beyond the sheet; the narrow
+// sheet cuts tile 4 in half.
+TEST_F(MapDrawTest, AGridLooksAsDrawnCellByCell) {
     const std::uint32_t magenta = SDL_MapRGB(tileSheet->format, 255, 0, 255);
     PutPixel(tileSheet, 8 * 6 + 3, 5, 0xFF00FF);  // tile 6 holds one keyed pixel
     SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, magenta);
+    SDL_Surface* wide = tileSheet;
+    SDL_Surface* narrow = MakeSurface(36, 48, 0);
+    SDL_BlitSurface(wide, nullptr, narrow, nullptr);
+    SDL_SetColorKey(narrow, SDL_SRCCOLORKEY, magenta);
+    const int Mixed = -2;
     struct Case {
         const char* name;
-        int tile;
+        int tile;  // Mixed: (7x + 3y) mod 52 - 1
         SDL_Rect clip;
         Uint8 alpha;  // 255: the sheet is not blended
+        SDL_Surface* sheet;
     };
     const SDL_Rect whole = {0, 0, 800, 600};
-    for (const Case& c :
-         {Case{"an opaque tile", 5, whole, 255}, Case{"a tile with a keyed pixel", 6, whole, 255},
-          Case{"a tile beyond the sheet", 60, whole, 255},
-          Case{"within a clip rectangle", 5, {100, 90, 37, 61}, 255},
-          Case{"a blended sheet", 5, whole, 128}}) {
+    const SDL_Rect part = {100, 90, 37, 61};
+    for (const Case& c : {Case{"an opaque tile", 5, whole, 255, wide},
+                          Case{"a tile with a keyed pixel", 6, whole, 255, wide},
+                          Case{"a tile beyond the sheet", 60, whole, 255, wide},
+                          Case{"within a clip rectangle", 5, part, 255, wide},
+                          Case{"a blended sheet", 5, whole, 128, wide},
+                          Case{"a tile cut by the sheet's edge", 4, whole, 255, narrow},
+                          Case{"mixed tiles", Mixed, whole, 255, wide},
+                          Case{"mixed tiles within a clip rectangle", Mixed, part, 255, wide},
+                          Case{"mixed tiles, blended", Mixed, whole, 128, wide},
+                          Case{"mixed tiles, narrow sheet", Mixed, whole, 255, narrow}}) {
+        tileSheet = c.sheet;
         SDL_SetAlpha(tileSheet, c.alpha == 255 ? 0 : SDL_SRCALPHA, c.alpha);
-        for (auto& column : map->grid)
-            for (MapCell& cell : column) cell.tile = c.tile;
+        auto tileOf = [&c](int x, int y) {
+            return c.tile == Mixed ? (7 * x + 3 * y) % 52 - 1 : c.tile;
+        };
+        for (int x = 0; x < MapSize; ++x)
+            for (int y = 0; y < MapSize; ++y) map->grid[x][y].tile = tileOf(x, y);
         objectListA = {{3, 10, 10}};
         std::uint32_t seed = 1;
         auto noise = [&seed] { return seed = seed * 1103515245u + 12345u; };
@@ -159,7 +178,7 @@ TEST_F(MapDrawTest, AGridOfOneTileLooksAsDrawnCellByCell) {
             } else {
                 for (int x = 0; x < MapSize; ++x)
                     for (int y = 0; y < MapSize; ++y)
-                        DrawTile(c.tile, 8 + 8 * x, 8 + 8 * y, screen(), tileSheet);
+                        DrawTile(tileOf(x, y), 8 + 8 * x, 8 + 8 * y, screen(), tileSheet);
                 DrawTile(3 + 24, 8 + 8 * 10, 8 + 8 * 10, screen(), tileSheet);
             }
             SDL_SetClipRect(screen(), nullptr);
@@ -171,5 +190,7 @@ TEST_F(MapDrawTest, AGridOfOneTileLooksAsDrawnCellByCell) {
         EXPECT_EQ(first, pictures[0].size())
             << c.name << ": first difference at (" << first % 800 << ", " << first / 800 << ")";
     }
+    tileSheet = wide;
+    SDL_FreeSurface(narrow);
 }
 }  // namespace

@@ -18,15 +18,15 @@ bool FitsRectPosition(long long value) { return value >= -32768 && value <= 3276
 bool TileIsOpaque(int n, SDL_Surface* sheet) {
     if (n < 0 || !sheet || sheet->format->Amask || (sheet->flags & SDL_SRCALPHA)) return false;
     const long long top = static_cast<long long>(TileSize) * (n / TilesPerRow);
-    if (top + TileSize > sheet->h) return false;
+    const int left = TileSize * (n % TilesPerRow);
+    // A tile cut by the sheet's edge is drawn only in part.
+    if (top + TileSize > sheet->h || left + TileSize > sheet->w) return false;
     if (!(sheet->flags & SDL_SRCCOLORKEY)) return true;
     if (SDL_MUSTLOCK(sheet) && SDL_LockSurface(sheet) < 0) return false;
-    const int left = TileSize * (n % TilesPerRow);
     bool keyed = false;
     for (int y = 0; y < TileSize && !keyed; ++y)
         for (int x = 0; x < TileSize && !keyed; ++x)
-            keyed =
-                PixelValue(sheet, left + x, static_cast<int>(top) + y) == ColorKeyOf(sheet);
+            keyed = PixelValue(sheet, left + x, static_cast<int>(top) + y) == ColorKeyOf(sheet);
     if (SDL_MUSTLOCK(sheet)) SDL_UnlockSurface(sheet);
     return !keyed;
 }
