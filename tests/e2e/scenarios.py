@@ -1050,6 +1050,69 @@ def ResizedBehindSdl(t):
         editor.expectExit(0, "Escape after the resizes")
 
 
+def WindowSize(editor):
+    values = editor._windowInfo()
+    return int(values["Width"]), int(values["Height"])
+
+
+def SizeHints(server, window):
+    return Run(["xprop", "-id", window, "WM_NORMAL_HINTS"], env=server.env).stdout
+
+
+@ScenarioNamed("resized_by_window_manager", needsWindowManager=True)
+def ResizedByWindowManager(t):
+    """The window made another size under a window manager. openbox keeps it
+    at 800 x 600, as the size hints that SDL gives it ask. With the hints
+    taken away, as a tiling window manager ignores them, openbox makes it
+    larger or smaller; the editor sets its mode again, which gives the hints
+    back and the window its size. Either way the picture is whole and clicks
+    land on their cells and buttons, with extras on and off."""
+    server = t.server()
+    for extras in ("0", "1"):
+        work = t.workDir({"extras": extras})
+        editor = t.start(server, work)
+        d = Designer(editor, extras == "1")
+        PaintSome(d)
+        d.move(*OFF_MAP)
+        before = editor.screenshot("before")
+        for w, h in ((1000, 700), (640, 480)):
+            server.xdotool("windowsize", editor.window, str(w), str(h))
+            editor.waitAtRest("openbox was asked for %d x %d" % (w, h))
+            if WindowSize(editor) != (800, 600):
+                raise Failure("openbox made the window %d x %d despite its size hints:\n%s"
+                              % (WindowSize(editor) + (SizeHints(server, editor.window),)))
+            Run(["xprop", "-id", editor.window, "-remove", "WM_NORMAL_HINTS"], env=server.env)
+            origin = editor.origin
+            server.xdotool("windowsize", editor.window, str(w), str(h))
+            editor.record("resize", w, h)
+            deadline = time.time() + 5
+            while "maximum size: 800 by 600" not in SizeHints(server, editor.window):
+                if time.time() > deadline:
+                    raise Failure("the editor did not set its mode again within 5 s of the "
+                                  "window being made %d x %d; the window is %d x %d"
+                                  % ((w, h) + WindowSize(editor)))
+                time.sleep(0.05)
+            editor.waitAtRest("the window was made %d x %d" % (w, h))
+            if WindowSize(editor) != (800, 600):
+                raise Failure("after being made %d x %d the window stayed %d x %d"
+                              % ((w, h) + WindowSize(editor)))
+            if editor.origin != origin:  # openbox placed the window anew, under the pointer
+                d.move(*OFF_MAP)
+            ExpectSame(before, editor.screenshot("after-%dx%d" % (w, h)), WINDOW, t.folder,
+                       "the picture after the window was made %d x %d" % (w, h))
+        d.chooseTile(5)
+        d.paintCell(40, 40)
+        d.chooseObjectA(3)
+        d.placeOn(63, 63)
+        ExpectMessages(d.save(), ["Saved maps/village"], "clicking Save after the resizes")
+        ExpectMapFile(work.mapPath(), work.readMap(), d.map.bytes())
+        d.move(*OFF_MAP)
+        ExpectMapPicture(editor.screenshot("saved"), d.map, work.images, t.folder,
+                         "the map painted after the resizes")
+        editor.key("Escape")
+        editor.expectExit(0, "Escape after the resizes")
+
+
 @ScenarioNamed("escape_focus_loss")
 def EscapeFocusLoss(t):
     """Escape held while another window takes the focus: SDL makes up its
