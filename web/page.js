@@ -1,17 +1,7 @@
 // The page around the editor (--pre-js): the canvas, the log of the status
-// line's messages, the maps folder kept in IndexedDB, downloading the map
-// and opening one from the designer's disk, and the end of the program.
-var TorqMapsDir = '/maps';
-
-// A profile's first use of IndexedDB makes its store on disk, which takes
-// longer than compiling the program. Opening the maps' database here, as the
-// script begins, starts that at once; the file system's own opening, with its
-// version and tables, follows as soon as this one closes.
-if (typeof indexedDB !== 'undefined') {
-  var TorqEarlyOpen = indexedDB.open(TorqMapsDir);
-  TorqEarlyOpen.onsuccess = function() { TorqEarlyOpen.result.close(); };
-}
-
+// line's messages, the maps folder kept in IndexedDB (TorqMapsDir, named by
+// the page), downloading the map and opening one from the designer's disk,
+// and the end of the program.
 var TorqLogScroll = 0;
 
 function TorqLog(text) {
@@ -115,6 +105,12 @@ function TorqOpen(file) {
 }
 
 Module['canvas'] = document.getElementById('canvas');
+// The program was fetched and compiled from the page's first lines.
+Module['instantiateWasm'] = function(imports, receive) {
+  TorqProgram.then(function(program) { return WebAssembly.instantiate(program, imports); })
+      .then(receive, function(error) { abort('the program could not be loaded: ' + error); });
+  return {};
+};
 Module['arguments'] = [TorqStartMap()];
 Module['print'] = TorqLog;
 Module['printErr'] = TorqLog;
