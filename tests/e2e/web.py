@@ -216,6 +216,22 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
         "Torq: OpenGL video mode 800x600 at 32 bits per pixel refused: a browser page has no "
         "OpenGL mode; set use_opengl = 0 in engine.cfg"], "the log of a start in OpenGL mode")
 
+    # A page whose program is not on the server says so and ends.
+    site = os.path.join(t.folder, "no-program")
+    os.makedirs(site)
+    for name in ("torq-editor.html", "torq-editor.js", "torq-editor.data"):
+        shutil.copy(os.path.join(t.webDir, name), site)
+    missing = StaticServer(site)
+    try:
+        browser.send("Page.navigate", url=missing.url("torq-editor.html"))
+        WaitFor(lambda: page.state() == Ended(1), "the end of a page without its program")
+        ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line],
+                    ["The editor stopped: the program could not be loaded: "
+                     "Error: torq-editor.wasm: 404 File not found"],
+                    "the log of a page without its program")
+    finally:
+        missing.close()
+
 
 def WithConfig(browser, line, replacement):
     """Makes the pages opened from now on read engine.cfg with line replaced;
