@@ -46,6 +46,7 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
+#include "tests/ProgramReset.h"
 #include "video/BitmapFont.h"
 #include "video/Presenter.h"
 #include "video/Sheets.h"
@@ -309,34 +310,13 @@ void StopEditor() {
         SDL_FreeSurface(*surface);
         *surface = nullptr;
     }
-    delete application;  // destroys the managers
+    delete application;  // destroys the managers, before the widgets they know
     application = nullptr;
     for (Widget* widget : widgetList) {
         SDL_FreeSurface(widget->image);
         delete static_cast<SessionQuitButton*>(widget);
     }
-    widgetList.clear();
-    // Everything program-wide back as a process starts.
-    for (SDL_Surface** sheet :
-         {&tileSheet, &bigTileSheet, &editorTileSheet, &backgroundImage, &bitmapFont.fontSurface}) {
-        SDL_FreeSurface(*sheet);
-        *sheet = nullptr;
-    }
-    bitmapFont = BitmapFont();
-    statusMessage = StatusMessage();
-    objectListA.clear();
-    objectListB.clear();
-    keyNameQueue.clear();
-    taskList.clear();
-    editMode = PaintTiles;
-    selectedObjectA = selectedObjectB = 0;
-    brushSize = 1;
-    extras = false;
-    tools = ToolState();
-    history.clear();
-    runLogStream = RunLogStream();
-    ForgetScreen();
-    SDL_Quit();
+    ResetProgramState();
     session = Session();
     if (chdir(startFolder.c_str()) != 0) Finding("cannot go back to the folder started in");
 }

@@ -27,11 +27,6 @@
 #include "video/VideoManager.h"
 
 namespace {
-void FreeSurface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
-}
-
 // The hooks and switches as the program starts, and the working directory.
 struct Start {
     SetVideoModeFunction setVideoMode;
@@ -103,30 +98,3 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
 }();
 }  // namespace
 
-void ResetProgramState() {
-    delete application;  // destroys the managers it made
-    application = nullptr;
-    DestroyManagers();
-    taskList.clear();
-    widgetList.clear();
-    objectListA.clear();
-    objectListB.clear();
-    keyNameQueue.clear();
-    FreeSurface(tileSheet);
-    FreeSurface(bigTileSheet);
-    FreeSurface(editorTileSheet);
-    FreeSurface(backgroundImage);
-    FreeSurface(bitmapFont.fontSurface);
-    bitmapFont = BitmapFont();
-    statusMessage = StatusMessage();
-    editMode = PaintTiles;
-    selectedObjectA = 0;
-    selectedObjectB = 0;
-    brushSize = 1;
-    extras = false;
-    tools = ToolState();
-    history.clear();
-    runLogStream = RunLogStream();
-    ForgetScreen();
-    SDL_Quit();
-}
