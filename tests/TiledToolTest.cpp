@@ -642,28 +642,7 @@ TEST_F(TiledToolTest, ExportRefusesValuesThatTiledCannotShow) {
     EXPECT_FALSE(fs::exists("a.tmx"));
 }
 
-TEST_F(TiledToolTest, WrongArgumentsPrintTheUsageAndHelpShowsTheCommands) {
-    struct Wrong {
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Wrong cases[] = {
-        {{"export", "a"}, "torq-map: export needs MAP and OUT"},
-        {{"export", "a", "b.tmx", "c"}, "torq-map: export needs MAP and OUT"},
-        {{"export", "a", "b.json"}, "torq-map: OUT must end in .tmx or .tmj: b.json"},
-        {{"export", "a", "b.tmx", "--images"}, "torq-map: --images needs a value"},
-        {{"export", "a", "b.tmx", "--scale", "2"}, "torq-map: unknown option --scale"},
-        {{"import", "a.tmx"}, "torq-map: import needs IN and OUT"},
-        {{"import", "a.xml", "b"}, "torq-map: IN must end in .tmx or .tmj: a.xml"},
-        {{"import", "a.tmx", "b", "--force"}, "torq-map: unknown option --force"},
-    };
-    for (const Wrong& c : cases) {
-        SCOPED_TRACE(c.message);
-        const ProgramRun run = RunTool(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
-        EXPECT_NE(run.err.find("\nusage: torq-map " + c.args[0]), std::string::npos) << run.err;
-    }
+TEST_F(TiledToolTest, HelpShowsTheCommands) {
     ProgramRun run = RunTool({"--help"});
     EXPECT_NE(run.out.find("torq-map export MAP OUT [--images DIR]\n"), std::string::npos);
     EXPECT_NE(run.out.find("torq-map import IN OUT\n"), std::string::npos);

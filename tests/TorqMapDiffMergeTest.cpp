@@ -370,38 +370,12 @@ TEST_F(TorqMapMergeTest, RefusalsWriteNothing) {
     EXPECT_EQ(run.err, "torq-map: " + brokenReason);
 }
 
-TEST_F(TorqMapMergeTest, WrongArgumentsPrintTheUsageAndExitTwo) {
-    struct Wrong {
-        std::vector<std::string> args;
-        const char* message;
-    };
-    const Wrong cases[] = {
-        {{"diff", "a"}, "torq-map: diff needs A and B"},
-        {{"diff", "a", "b", "c"}, "torq-map: diff needs A and B"},
-        {{"diff", "a", "b", "--png"}, "torq-map: --png needs a value"},
-        {{"diff", "a", "b", "--png", "c.bmp"},
-         "torq-map: --png takes a file ending in .png: c.bmp"},
-        {{"diff", "a", "b", "-o", "c"}, "torq-map: unknown option -o"},
-        {{"merge", "a", "b"}, "torq-map: merge needs BASE, OURS and THEIRS"},
-        {{"merge", "a", "b", "c", "--quiet"}, "torq-map: unknown option --quiet"},
-        {{"merge", "a", "b", "c", "-o"}, "torq-map: -o needs a value"},
-        {{"text"}, "torq-map: text needs MAP"},
-        {{"text", "a", "--wide"}, "torq-map: unknown option --wide"},
-    };
-    for (const Wrong& c : cases) {
-        SCOPED_TRACE(c.message);
-        const ProgramRun run = RunTool(c.args);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
-        EXPECT_NE(run.err.find("\nusage: torq-map " + c.args[0]), std::string::npos) << run.err;
-    }
+TEST_F(TorqMapMergeTest, HelpShowsEachCommandsUsage) {
     for (const char* command : {"diff", "merge", "text"}) {
         const ProgramRun run = RunTool({command, "--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind(std::string("usage: torq-map ") + command, 0), 0u) << run.out;
     }
-    EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
 }
 
 TEST_F(TorqMapMergeTest, TextShowsRowsTopToBottomThenTheObjects) {

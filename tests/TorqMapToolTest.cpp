@@ -182,6 +182,25 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
          "torq-map: --scale takes a whole number from 1 to 8, not \"2x\""},
         {{"render", "a", "b.png", "--images"}, "torq-map: --images needs a value"},
         {{"render", "a", "b.png", "--fast"}, "torq-map: unknown option --fast"},
+        {{"export", "a"}, "torq-map: export needs MAP and OUT"},
+        {{"export", "a", "b.tmx", "c"}, "torq-map: export needs MAP and OUT"},
+        {{"export", "a", "b.json"}, "torq-map: OUT must end in .tmx or .tmj: b.json"},
+        {{"export", "a", "b.tmx", "--images"}, "torq-map: --images needs a value"},
+        {{"export", "a", "b.tmx", "--scale", "2"}, "torq-map: unknown option --scale"},
+        {{"import", "a.tmx"}, "torq-map: import needs IN and OUT"},
+        {{"import", "a.xml", "b"}, "torq-map: IN must end in .tmx or .tmj: a.xml"},
+        {{"import", "a.tmx", "b", "--force"}, "torq-map: unknown option --force"},
+        {{"diff", "a"}, "torq-map: diff needs A and B"},
+        {{"diff", "a", "b", "c"}, "torq-map: diff needs A and B"},
+        {{"diff", "a", "b", "--png"}, "torq-map: --png needs a value"},
+        {{"diff", "a", "b", "--png", "c.bmp"},
+         "torq-map: --png takes a file ending in .png: c.bmp"},
+        {{"diff", "a", "b", "-o", "c"}, "torq-map: unknown option -o"},
+        {{"merge", "a", "b"}, "torq-map: merge needs BASE, OURS and THEIRS"},
+        {{"merge", "a", "b", "c", "--quiet"}, "torq-map: unknown option --quiet"},
+        {{"merge", "a", "b", "c", "-o"}, "torq-map: -o needs a value"},
+        {{"text"}, "torq-map: text needs MAP"},
+        {{"text", "a", "--wide"}, "torq-map: unknown option --wide"},
     };
     for (const WrongArguments& c : cases) {
         SCOPED_TRACE(c.message);
@@ -189,7 +208,11 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
-        EXPECT_NE(run.err.find("\nusage: torq-map "), std::string::npos) << run.err;
+        // A known command shows its own usage; anything else the whole, check's line first.
+        const bool known = !c.args.empty() && c.args[0] != "draw";
+        EXPECT_NE(run.err.find("\nusage: torq-map " + (known ? c.args[0] : "check")),
+                  std::string::npos)
+            << run.err;
     }
     EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
 }
