@@ -7,8 +7,8 @@ import sys
 import tempfile
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "check-layers")
-FOLDERS = ["platform", "config", "engine", "video", "map", "editor", "frame", "app", "tiled",
-           "torq-map", "web", "tools", "fuzz", "bench", "tests"]
+FOLDERS = ["platform", "mapfile", "config", "engine", "video", "map", "editor", "frame", "app",
+           "tiled", "torq-map", "web", "tools", "fuzz", "bench", "tests", "examples"]
 
 # (what, files to write over the clean tree, folders to remove, the lines expected)
 CASES = [
