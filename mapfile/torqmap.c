@@ -134,9 +134,9 @@ typedef struct {
     torqmap_error *error;
 } reader;
 
-static int IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+/* White space: 1 for a blank, 2 for a line end; 0 for the bytes of a token. */
+static const unsigned char Space[256] = {[' '] = 1, ['\t'] = 1, ['\r'] = 1, ['\v'] = 1,
+                                         ['\f'] = 1, ['\n'] = 2};
 
 static int IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -187,17 +187,31 @@ static int ParseToken(reader *r, const char *token, size_t length, int32_t *valu
 }
 
 /* 0 at the end of the input (ended set) or, with the error set, on a token
- * that is not a 32-bit integer. */
+ * that is not a 32-bit integer. Up to ten digits ended by white space are
+ * read on the way; anything else is left to ParseToken. */
 static int Next(reader *r, int32_t *value) {
-    const char *start;
-    for (; r->at < r->end && IsBlank(*r->at); ++r->at)
-        if (*r->at == '\n') ++r->line;
-    r->ended = r->at == r->end;
+    const char *p = r->at, *end = r->end, *start, *digits;
+    uint64_t magnitude = 0;
+    int negative, line = r->line;
+    for (; p < end && Space[(unsigned char)*p]; ++p) line += Space[(unsigned char)*p] >> 1;
+    r->line = line;
+    r->ended = p == end;
     if (r->ended) return 0;
-    r->token_line = r->line;
-    start = r->at;
-    while (r->at < r->end && !IsBlank(*r->at)) ++r->at;
-    return ParseToken(r, start, (size_t)(r->at - start), value);
+    r->token_line = line;
+    start = p;
+    negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    for (digits = p; p < end && IsDigit(*p) && p - digits < 10; ++p)
+        magnitude = magnitude * 10 + (uint64_t)(*p - '0');
+    if (p > digits && (p == end || Space[(unsigned char)*p]) &&
+        magnitude <= (uint64_t)INT32_MAX + (uint64_t)negative) {
+        r->at = p;
+        *value = negative ? (int32_t)(0u - (uint32_t)magnitude) : (int32_t)magnitude;
+        return 1;
+    }
+    while (p < end && !Space[(unsigned char)*p]) ++p;
+    r->at = p;
+    return ParseToken(r, start, (size_t)(p - start), value);
 }
 
 /* After Next failed: at the end of the input, says what the end came before. */
