@@ -44,7 +44,7 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // hold partial data and must be discarded.
 Refused ReadMapFile(std::string_view text, MapContents& map);
 
-// Formats the map and saves it with SaveFileAtomically.
+// Formats the map and saves it with SaveFileAtomically (platform/SaveFile.h).
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
 // Larger map files are refused unread, so that a huge file cannot fill the
 // memory; this much holds millions of objects.
