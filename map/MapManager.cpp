@@ -7,10 +7,11 @@
 
 #include "engine/Registry.h"
 #include "map/DrawMap.h"
-#include "map/MapFile.h"
-#include "map/MapObject.h"
 #include "map/MapPath.h"
+#include "map/ObjectLists.h"
 #include "map/ReplacedFile.h"
+#include "mapfile/MapFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Storage.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Manager.h"
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 constexpr int InitialTile = 16;
 

@@ -16,7 +16,7 @@
 #include "engine/Registry.h"
 #include "frame/FrameComposition.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/FaultSupport.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"

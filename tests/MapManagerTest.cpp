@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/ProgramState.h"
 #include "tests/TestScreen.h"
 #include "video/DrawTile.h"

@@ -4,27 +4,24 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
+#include "platform/SaveFile.h"
 #include "torq-map/ImageFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const int MaxLinks = 40;  // the kernel's own limit
-
-// Where a write to path lands: absolute, links followed, also a dangling
-// one, which a save writes through; dots removed.
+// Where a write to path lands: absolute, links followed as a save follows
+// them, also a dangling one, which a save writes through; dots removed.
 fs::path WrittenAt(const std::string& path) {
     std::error_code error;
-    fs::path at = fs::absolute(path, error);
-    if (error) at = path;
-    for (int hops = 0; hops < MaxLinks && fs::is_symlink(fs::symlink_status(at, error)) &&
-                       !fs::exists(at, error);
-         ++hops) {
-        const fs::path link = fs::read_symlink(at, error);
-        if (error) break;
-        at = link.is_absolute() ? link : at.parent_path() / link;
-    }
+    fs::path absolute = fs::absolute(path, error);
+    if (error) absolute = path;
+    std::string target;
+    std::string ignored;
+    // A link that cannot be followed further is compared where it stops.
+    FollowLinks(absolute.string(), target, ignored);
+    const fs::path at = target;
     const fs::path resolved = fs::weakly_canonical(at, error);
     return error ? at.lexically_normal() : resolved;
 }

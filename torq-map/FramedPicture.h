@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/MapDiff.h"
+#include "mapfile/MapDiff.h"
 #include "torq-map/ImageFiles.h"
 
 class FramedPicture {

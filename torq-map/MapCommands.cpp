@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "map/MapDiff.h"
-#include "map/MapFile.h"
-#include "map/MapMerge.h"
+#include "mapfile/MapDiff.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapMerge.h"
 #include "platform/Refusal.h"
 #include "platform/Text.h"
 #include "torq-map/CommandLine.h"

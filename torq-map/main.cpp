@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Text.h"
 #include "tiled/TiledExport.h"
 #include "tiled/TiledImport.h"
