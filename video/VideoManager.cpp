@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -144,5 +145,10 @@ void VideoManager::restoreMode() {
 }
 
 void VideoManager::shutdown() {}
+
+void VideoManager::update() {
+    assert(presentFrame && "the application gives the video manager the frame's composition");
+    presentFrame();
+}
 
 void VideoManager::draw() {}
