@@ -25,6 +25,7 @@ public:
     // pointer position to the size the window had, which only a new mode
     // undoes. Whatever size the window keeps, the picture stays hRes x vRes
     // at its top left. The next frame must present the whole picture.
+    // Throws DisplayLost with SDL's text when the mode is refused.
     void restoreMode();
 
     // Where every blit lands. In OpenGL mode an off-screen 32-bit surface of
