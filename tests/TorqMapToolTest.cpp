@@ -182,6 +182,9 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
          "torq-map: --scale takes a whole number from 1 to 8, not \"2x\""},
         {{"render", "a", "b.png", "--images"}, "torq-map: --images needs a value"},
         {{"render", "a", "b.png", "--fast"}, "torq-map: unknown option --fast"},
+        // Of several faults: options first, then the number of files, then values.
+        {{"render", "a", "b.png", "--scale", "0", "--fast"}, "torq-map: unknown option --fast"},
+        {{"render", "a", "--scale", "0"}, "torq-map: render needs FILE and OUT"},
         {{"export", "a"}, "torq-map: export needs MAP and OUT"},
         {{"export", "a", "b.tmx", "c"}, "torq-map: export needs MAP and OUT"},
         {{"export", "a", "b.json"}, "torq-map: OUT must end in .tmx or .tmj: b.json"},
@@ -228,9 +231,12 @@ TEST_F(TorqMapTest, HelpPrintsTheUsageOfEachCommand) {
         {{"check", "--help"}, "usage: torq-map check [--quiet] FILE...\nReads"},
         {{"render", "--help"}, "usage: torq-map render FILE OUT [--images DIR]"},
         {{"render", "a", "--scale", "0", "--help"}, "usage: torq-map render FILE OUT"},
+        // --help wins over any other fault, in every command.
+        {{"check", "--loud", "--help"}, "usage: torq-map check [--quiet] FILE...\nReads"},
+        {{"import", "--force", "--help"}, "usage: torq-map import IN OUT\nReads"},
     };
     for (const Help& help : helps) {
-        SCOPED_TRACE(help.args.back());
+        SCOPED_TRACE(help.args.front() + " ... " + help.args.back());
         const ProgramRun run = RunTool(help.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind(help.start, 0), 0u) << run.out;

@@ -67,6 +67,13 @@ Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& ot
     return std::nullopt;
 }
 
+Refused RefusePictureOverFile(const std::string& png, const std::string& imagesDir,
+                              std::vector<NamedPath> others) {
+    if (png.empty()) return std::nullopt;
+    for (const NamedPath& image : DrawingImages(imagesDir)) others.push_back(image);
+    return RefuseSameFile({"--png", png}, others);
+}
+
 std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
     auto map = std::make_unique<MapContents>();
     const Refused refused = LoadMapFile(path, *map);
