@@ -202,6 +202,13 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
         {{"merge", "a", "b"}, "torq-map: merge needs BASE, OURS and THEIRS"},
         {{"merge", "a", "b", "c", "--quiet"}, "torq-map: unknown option --quiet"},
         {{"merge", "a", "b", "c", "-o"}, "torq-map: -o needs a value"},
+        // An empty value would write over OURS or make no picture, silently.
+        {{"merge", "a", "b", "c", "-o", ""}, "torq-map: -o needs a value, not \"\""},
+        {{"merge", "a", "b", "c", "--png", ""}, "torq-map: --png needs a value, not \"\""},
+        {{"diff", "a", "b", "--png", ""}, "torq-map: --png needs a value, not \"\""},
+        {{"merge", "a", "b", "c", "-o", "x", "-o", "y"}, "torq-map: -o is given twice"},
+        {{"render", "a", "b.png", "--scale", "2", "--scale", "3"},
+         "torq-map: --scale is given twice"},
         {{"text"}, "torq-map: text needs MAP"},
         {{"text", "a", "--wide"}, "torq-map: unknown option --wide"},
     };

@@ -56,8 +56,11 @@ Refused Arguments::read(const std::vector<std::string>& args) {
         }
         const auto option = synopsis.options.find(arg);
         if (option == synopsis.options.end()) return Refusal("unknown option " + arg);
+        if (options_.count(arg)) return Refusal(arg + " is given twice");
         const bool takesValue = option->second;
         if (takesValue && i + 1 == args.size()) return Refusal(arg + " needs a value");
+        // An empty value is most often a variable left unset.
+        if (takesValue && args[i + 1].empty()) return Refusal(arg + " needs a value, not \"\"");
         options_[arg] = takesValue ? args[++i] : "";
     }
     const std::size_t needed = synopsis.operands.size();

@@ -1,8 +1,9 @@
 // A torq-map command's arguments, read by the synopsis that opens its usage,
 // "usage: torq-map NAME OPERAND... [--flag] [--option VALUE]", where an
 // operand written "FILE..." takes one or more. Every command reads its line
-// so: the first unknown option, or option without its value, is refused;
-// then a wrong number of operands. What the values must be is the command's.
+// so: the first unknown option, option given twice, or option without its
+// value or with an empty one, is refused; then a wrong number of operands.
+// What the values must be is the command's.
 #pragma once
 
 #include <map>

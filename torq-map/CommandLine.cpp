@@ -74,10 +74,11 @@ Refused RefusePictureOverFile(const std::string& png, const std::string& imagesD
     return RefuseSameFile({"--png", png}, others);
 }
 
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path, const std::string& role) {
     auto map = std::make_unique<MapContents>();
     const Refused refused = LoadMapFile(path, *map);
     if (!refused) return map;
-    std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
+    const std::string named = role.empty() ? "" : role + " ";
+    std::fprintf(stderr, "torq-map: %s%s\n", named.c_str(), refused->describeWithFile().c_str());
     return nullptr;
 }

@@ -39,5 +39,6 @@ Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& ot
 // image it draws with from imagesDir among them, or its other output.
 Refused RefusePictureOverFile(const std::string& png, const std::string& imagesDir,
                               std::vector<NamedPath> others);
-// The map file at path, or null once the reason is printed naming it.
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path);
+// The map file at path, or null once the reason is printed naming it, after
+// role when one is given (git hands merge temporaries: ".merge_file_a1b2c3").
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path, const std::string& role = "");

@@ -50,7 +50,7 @@ Refused RefuseOutputs(const Arguments& line) {
     }
     const std::vector<std::string>& files = line.operands();
     std::vector<NamedPath> others{{"BASE", files[0]}, {"OURS", files[1]}, {"THEIRS", files[2]}};
-    if (!line.value("-o").empty()) others.push_back({"-o", line.value("-o")});
+    if (line.has("-o")) others.push_back({"-o", line.value("-o")});
     return RefusePictureOverFile(png, line.value("--images", "images"), others);
 }
 }  // namespace
@@ -61,8 +61,9 @@ int RunMerge(const Arguments& line) {
     const std::string png = line.value("--png");
 
     std::unique_ptr<MapContents> maps[3];
+    const char* const roles[3] = {"BASE", "OURS", "THEIRS"};
     for (int i = 0; i < 3; ++i) {
-        maps[i] = LoadNamedMap(files[i]);
+        maps[i] = LoadNamedMap(files[i], roles[i]);
         if (!maps[i]) return ExitTrouble;
     }
     const MapContents &base = *maps[0], &ours = *maps[1], &theirs = *maps[2];
@@ -80,9 +81,10 @@ int RunMerge(const Arguments& line) {
             return ExitTrouble;
         }
     }
-    const std::string out = line.value("-o").empty() ? files[1] : line.value("-o");
+    const std::string out = line.value("-o", files[1]);
     if (!SaveMapFile(out, *merged, reason)) {
-        std::fprintf(stderr, "torq-map: %s: %s\n", out.c_str(), reason.c_str());
+        const char* role = line.has("-o") ? "" : "OURS ";
+        std::fprintf(stderr, "torq-map: %s%s: %s\n", role, out.c_str(), reason.c_str());
         return ExitTrouble;
     }
     for (const std::string& conflict : ConflictLines(base, ours, theirs, conflicts)) {
