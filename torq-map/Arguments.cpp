@@ -9,7 +9,7 @@ namespace {
 struct Synopsis {
     std::string command;
     std::vector<std::string> operands;
-    bool lastRepeats = false;            // the last operand is written "NAME..."
+    bool lastRepeats = false;             // the last operand is written "NAME..."
     std::map<std::string, bool> options;  // each option: whether it takes a value
 };
 

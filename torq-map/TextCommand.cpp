@@ -27,10 +27,9 @@ int RunText(const Arguments& line) {
     // The note names no file: git's textconv hands a temporary of its own.
     auto map = std::make_unique<MapContents>();
     const Refused notAMap = ReadMapFile(bytes, *map);
-    const std::string text =
-        notAMap ? "torq-map text: not a map (" + notAMap->describe() + "); its bytes as they are:\n" +
-                      bytes
-                : MapText(*map);
+    const std::string text = notAMap ? "torq-map text: not a map (" + notAMap->describe() +
+                                           "); its bytes as they are:\n" + bytes
+                                     : MapText(*map);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

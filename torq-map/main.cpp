@@ -18,9 +18,9 @@ struct Command {
 };
 
 const Command Commands[] = {
-    {"check", CheckUsage, RunCheck}, {"render", RenderUsage, RunRender},
+    {"check", CheckUsage, RunCheck},    {"render", RenderUsage, RunRender},
     {"export", ExportUsage, RunExport}, {"import", ImportUsage, RunImport},
-    {"diff", DiffUsage, RunDiff}, {"merge", MergeUsage, RunMerge},
+    {"diff", DiffUsage, RunDiff},       {"merge", MergeUsage, RunMerge},
     {"text", TextUsage, RunText},
 };
 
