@@ -47,7 +47,7 @@ int RunDiff(const Arguments& line) {
     const std::string& a = line.operands()[0];
     const std::string& b = line.operands()[1];
     const std::string png = line.value("--png");
-    const std::string imagesDir = line.value("--images", "images");
+    const std::string imagesDir = line.value("--images", DefaultImagesDir);
     if (!png.empty() && !EndsWithNoCase(png, ".png")) {
         return line.wrong("--png takes a file ending in .png: " + png);
     }

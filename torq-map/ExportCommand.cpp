@@ -60,7 +60,7 @@ Refused ReadFormat(const Arguments& line, TiledFormat& format) {
     const std::string& out = line.operands()[1];
     if (!TiledFormatOf(out, format)) return Refusal("OUT must end in .tmx or .tmj: " + out);
     std::vector<NamedPath> inputs{{"MAP", map}};
-    for (const NamedPath& image : DrawingImages(line.value("--images", "images"))) {
+    for (const NamedPath& image : DrawingImages(line.value("--images", DefaultImagesDir))) {
         inputs.push_back(image);
     }
     return RefuseSameFile({"OUT", out}, inputs);
@@ -72,7 +72,7 @@ int RunExport(const Arguments& line) {
     if (const Refused wrong = ReadFormat(line, format)) return line.wrong(wrong->reason);
     const std::string& mapFile = line.operands()[0];
     const std::string& out = line.operands()[1];
-    const std::string imagesDir = line.value("--images", "images");
+    const std::string imagesDir = line.value("--images", DefaultImagesDir);
 
     const auto map = LoadNamedMap(mapFile);
     if (!map) return 1;

@@ -51,7 +51,7 @@ Refused RefuseOutputs(const Arguments& line) {
     const std::vector<std::string>& files = line.operands();
     std::vector<NamedPath> others{{"BASE", files[0]}, {"OURS", files[1]}, {"THEIRS", files[2]}};
     if (line.has("-o")) others.push_back({"-o", line.value("-o")});
-    return RefusePictureOverFile(png, line.value("--images", "images"), others);
+    return RefusePictureOverFile(png, line.value("--images", DefaultImagesDir), others);
 }
 }  // namespace
 
@@ -73,8 +73,8 @@ int RunMerge(const Arguments& line) {
     // refuse the merge whole; only writing the picture's file comes after the map.
     std::string reason, picture;
     if (!png.empty()) {
-        const auto framed = DrawFramed(*merged, line.value("--images", "images"), conflicts.cells,
-                                       ConflictingObjects(conflicts));
+        const auto framed = DrawFramed(*merged, line.value("--images", DefaultImagesDir),
+                                       conflicts.cells, ConflictingObjects(conflicts));
         if (!framed) return ExitTrouble;
         if (!EncodePng(framed->picture(), picture, reason)) {
             std::fprintf(stderr, "torq-map: %s: %s\n", png.c_str(), reason.c_str());
