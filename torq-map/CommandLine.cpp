@@ -64,10 +64,18 @@ Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& ot
     return std::nullopt;
 }
 
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
+Refused RefusePictureOverFile(const std::string& png, const std::string& imagesDir,
+                              std::vector<NamedPath> others) {
+    if (png.empty()) return std::nullopt;
+    for (const NamedPath& image : DrawingImages(imagesDir)) others.push_back(image);
+    return RefuseSameFile({"--png", png}, others);
+}
+
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path, const std::string& role) {
     auto map = std::make_unique<MapContents>();
     const Refused refused = LoadMapFile(path, *map);
     if (!refused) return map;
-    std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
+    const std::string named = role.empty() ? "" : role + " ";
+    std::fprintf(stderr, "torq-map: %s%s\n", named.c_str(), refused->describeWithFile().c_str());
     return nullptr;
 }

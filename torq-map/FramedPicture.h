@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "mapfile/MapDiff.h"
@@ -26,3 +28,9 @@ private:
     std::vector<std::uint8_t> pixels_;
     int stride_;
 };
+
+// The map drawn as render draws it, with cells and objects framed; null once
+// the reason is printed.
+std::unique_ptr<FramedPicture> DrawFramed(const MapContents& map, const std::string& imagesDir,
+                                          const CellMask& cells,
+                                          const std::vector<MapObject>& objects);
