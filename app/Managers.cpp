@@ -6,6 +6,7 @@
 #include "editor/ScreenManager.h"
 #include "engine/IdleManagers.h"
 #include "engine/Registry.h"
+#include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "video/VideoManager.h"
 
@@ -21,6 +22,7 @@ void CreateManagers() {
     idleManagerA = new IdleManagerA;
     idleManagerB = new IdleManagerB;
     videoManager = new VideoManager;
+    videoManager->presentFrame = PresentFrame;
     inputManager = new InputManager;
     idleManagerC = new IdleManagerC;
     screenManager = new ScreenManager;

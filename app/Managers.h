@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Creates all seven in registry order, storing each pointer as it is made.
+// Creates all seven in registry order, storing each pointer as it is made;
+// the video manager is given the frame's composition to present.
 void CreateManagers();
 // Calls init on each in registry order; all seven must have been created.
 void InitManagers(const std::string& configFileName);

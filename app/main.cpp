@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         application->mapArgument = command.map;
         application->init("engine.cfg");
         while (!application->quit) application->update();
-    } catch (const StartupFailure& failure) {
+    } catch (const PlatformFailure& failure) {
         ShowFailureBox(failure.what(), failure.platformText().c_str());
         status = 1;
     }

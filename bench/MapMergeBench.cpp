@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "map/MapFile.h"
-#include "map/MapMerge.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapMerge.h"
 #include "torq-map/MapReport.h"
 
 namespace {

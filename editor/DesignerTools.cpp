@@ -10,7 +10,7 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 

@@ -9,9 +9,9 @@
 #include "editor/Widget.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Registry.h"
+#include "map/ObjectLists.h"
 
 History history(1000, std::size_t{64} << 20);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "mapfile/MapObject.h"
 
 class History {
 public:

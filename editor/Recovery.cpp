@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,9 +13,9 @@
 #include "editor/InputManager.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
+#include "mapfile/MapFile.h"
 #include "platform/Clock.h"
 #include "platform/Storage.h"
 #include "video/StatusLine.h"
@@ -38,11 +37,6 @@ struct KeptWork {
 };
 
 KeptWork kept;
-
-bool Same(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
 
 // The recovery file of the map name: beside the map, hidden from a game that
 // lists the maps. No length check of its own: the system names a name too long.
@@ -75,7 +69,7 @@ void WriteIfChanged() {
     if (!mapManager->hasUnsavedChanges()) return;
     auto now = std::make_unique<MapContents>();
     mapManager->copyMap(*now);
-    if (kept.held && Same(*kept.held, *now)) return;
+    if (kept.held && *kept.held == *now) return;
     std::string reason;
     if (SaveMapFile(kept.path, *now, reason) && KeepWrittenFiles(reason)) {
         kept.held = std::move(now);
@@ -96,14 +90,14 @@ void Recover() {
     auto recovered = std::make_unique<MapContents>();
     if (const Refused refused = LoadMapFile(kept.path, *recovered)) {
         // Left alone: it may hold work that another tool can still get back.
-        ShowStatus("Unsaved changes in " + kept.path + " could not be read: " +
-                   refused->describe());
+        ShowStatus("Unsaved changes in " + kept.path +
+                   " could not be read: " + refused->describe());
         return;
     }
     auto opened = std::make_unique<MapContents>();
     mapManager->copyMap(*opened);
     kept.held = std::move(recovered);
-    if (Same(*opened, *kept.held)) return;
+    if (*opened == *kept.held) return;
     mapManager->replaceMap(*kept.held);
     history.noteLoad(*opened, "recovery of unsaved changes");
     ShowStatus("Recovered unsaved changes from " +

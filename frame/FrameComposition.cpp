@@ -62,7 +62,7 @@ bool ComposeRepaint(const Repaint& repaint) {
     });
 }
 
-void VideoManager::update() {
+void PresentFrame() {
     if (PictureOnScreenIsCurrent()) return;
     const Repaint repaint = TakeRepaint();
     if (repaint.whole || repaint.count > 0) {
@@ -70,10 +70,11 @@ void VideoManager::update() {
             ForgetScreen();  // the next frame tries again, whole
             return;
         }
+        SDL_Surface* screen = videoManager->screen;
         if (repaint.whole) {
-            PresentWhole();
+            PresentWhole(screen, videoManager->useOpenGL);
         } else {
-            PresentRects(repaint.rects, repaint.count);
+            PresentRects(screen, videoManager->useOpenGL, repaint.rects, repaint.count);
         }
     }
     RememberScreen();

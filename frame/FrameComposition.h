@@ -1,8 +1,8 @@
 // The picture of one frame, painted back to front onto the screen: the still
 // layers (StillLayers.h), then the task list's draw pass, the pointer's frame
-// (ToolLayers.h), the cell readout and the status line. VideoManager::update,
-// defined here, repaints and presents only what changed since the picture on
-// screen (FrameCache.h).
+// (ToolLayers.h), the cell readout and the status line. PresentFrame, the
+// video manager's update, repaints and presents only what changed since the
+// picture on screen (FrameCache.h).
 #pragma once
 
 struct Repaint;
@@ -15,3 +15,7 @@ bool ComposeFrame();
 // repaint (all of them when whole), then the live layers; false when the
 // screen could not be locked and nothing was drawn.
 bool ComposeRepaint(const Repaint& repaint);
+// Presents the frame, unless the picture presented last is still current:
+// the changed rectangles, or the whole picture. The application gives it to
+// the video manager as its presentFrame.
+void PresentFrame();

@@ -12,7 +12,7 @@
 #include "frame/ToolLayers.h"
 #include "map/DrawMap.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "mapfile/MapObject.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
 #include "video/SurfaceFields.h"

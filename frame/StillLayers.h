@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/SelectionMarks.h"
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 struct SDL_Rect;
 struct SDL_Surface;

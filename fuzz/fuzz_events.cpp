@@ -43,9 +43,9 @@
 #include "frame/FrameComposition.h"
 #include "fuzz/EventStream.h"
 #include "fuzz/ScratchFolder.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapObject.h"
 #include "tests/ProgramReset.h"
 #include "video/BitmapFont.h"
 #include "video/Presenter.h"
@@ -80,11 +80,6 @@ std::unique_ptr<MapContents> MapNow() {
     return map;
 }
 
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
-
 // What the session knows from outside: the map last saved or loaded, as the
 // editor's messages report them.
 struct Session {
@@ -113,7 +108,7 @@ void OnMessage(const std::string& line) {
         if (const Refused refused = LoadMapFile(MapPath, *onDisk))
             Finding("a saved map does not load: " + refused->describeWithFile());
         session.lastFile = MapNow();
-        if (!SameMap(*onDisk, *session.lastFile)) Finding("a saved map differs from the screen's");
+        if (*onDisk != *session.lastFile) Finding("a saved map differs from the screen's");
     } else if (Reports(line, "Loaded")) {
         session.lastFile = MapNow();
     }
@@ -208,7 +203,7 @@ void CheckTitle() {
     SDL_WM_GetCaption(&title, &icon);
     const std::string shown = title ? title : "";
     const bool marked = shown.size() >= 2 && shown.compare(shown.size() - 2, 2, " *") == 0;
-    const bool differs = !SameMap(*MapNow(), *session.lastFile);
+    const bool differs = *MapNow() != *session.lastFile;
     if (marked != differs) {
         Finding("the title \"" + shown + "\" while the map " +
                 (differs ? "differs from" : "equals") + " the one last saved or loaded");
@@ -224,10 +219,10 @@ void CheckHistory() {
     const auto allDone = MapNow();
     int steps = 0;
     while (history.undo(what)) ++steps;
-    if (!SameMap(*MapNow(), *session.atStart))
+    if (*MapNow() != *session.atStart)
         Finding("undoing all " + std::to_string(steps) + " steps misses the map at start");
     while (history.redo(what)) --steps;
-    if (steps != 0 || !SameMap(*MapNow(), *allDone))
+    if (steps != 0 || *MapNow() != *allDone)
         Finding("redoing every step undone misses the map they made");
 }
 

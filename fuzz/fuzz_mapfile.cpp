@@ -3,19 +3,13 @@
 // that again gives the same bytes.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 namespace {
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
-
 std::string Written(const MapContents& map) {
     std::ostringstream out;
     WriteMapFile(out, map);
@@ -34,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = Written(*first);
     auto second = std::make_unique<MapContents>();
     if (ReadMapFile(text, *second)) std::abort();
-    if (!SameMap(*first, *second)) std::abort();
+    if (*first != *second) std::abort();
     if (Written(*second) != text) std::abort();
     return 0;
 }

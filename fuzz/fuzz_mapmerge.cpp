@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "map/MapFile.h"
-#include "map/MapMerge.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapMerge.h"
 
 namespace {
 using Map = std::unique_ptr<MapContents>;
@@ -114,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto merged = std::make_unique<MapContents>();
     const MapConflicts conflicts = MergeMaps(*base, *ours, *theirs, *merged);
     const Map loaded = ThroughFile(*merged);
-    Check(std::memcmp(loaded->tiles, merged->tiles, sizeof merged->tiles) == 0);
-    Check(loaded->objectsA == merged->objectsA && loaded->objectsB == merged->objectsB);
+    Check(*loaded == *merged);
 
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {

@@ -7,26 +7,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tiled/TiledExport.h"
 #include "tiled/TiledImport.h"
 
 namespace {
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
-}
-
 void CheckMapFileKeepsIt(const MapContents& map) {
     std::ostringstream out;
     WriteMapFile(out, map);
     auto again = std::make_unique<MapContents>();
-    if (ReadMapFile(out.str(), *again) || !SameMap(map, *again)) std::abort();
+    if (ReadMapFile(out.str(), *again) || map != *again) std::abort();
 }
 
 // The highest tile the map uses, so that the export's sheet can hold it; the
@@ -53,7 +47,7 @@ void CheckRoundTrip(const MapContents& map, TiledFormat format) {
     std::string text;
     if (ExportTiled(map, images, format, text)) std::abort();
     auto again = std::make_unique<MapContents>();
-    if (ImportTiled(text, format, *again) || !SameMap(map, *again)) std::abort();
+    if (ImportTiled(text, format, *again) || map != *again) std::abort();
 }
 }  // namespace
 
@@ -66,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         // What the import takes, check takes too: every value has its tile.
-        if (CheckSheetTiles(*map, TiledSheetTiles)) std::abort();
+        if (CheckSheetTiles(*map, SheetTiles)) std::abort();
         CheckMapFileKeepsIt(*map);
         CheckRoundTrip(*map, format);
     }

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "video/DrawTile.h"
 #include "video/ScreenLayout.h"
 

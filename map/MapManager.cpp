@@ -5,16 +5,13 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/Registry.h"
-#include "map/DrawMap.h"
-#include "map/MapFile.h"
-#include "map/MapObject.h"
 #include "map/MapPath.h"
+#include "map/ObjectLists.h"
 #include "map/ReplacedFile.h"
+#include "mapfile/MapFile.h"
+#include "platform/SaveFile.h"
 #include "platform/Storage.h"
-#include "video/Sheets.h"
 #include "video/StatusLine.h"
-#include "video/VideoManager.h"
 
 namespace {
 const int UnflaggedTiles[] = {1, 2, 3, 4, 7, 9, 10};
@@ -44,11 +41,7 @@ void MapManager::shutdown() {}
 
 void MapManager::update() {}
 
-void MapManager::draw() {
-    auto contents = std::make_unique<MapContents>();
-    copyMap(*contents);
-    DrawMap(videoManager->screen, *contents, tileSheet);
-}
+void MapManager::draw() {}
 
 bool MapManager::saveMap(const char* name) {
     std::string path;

@@ -1,6 +1,6 @@
 // The map in memory: a 64 x 64 grid of terrain cells addressed [x][y], the
-// terrain tile definitions and the tile that painting writes. Draws the map
-// and saves and loads it with the two object lists (MapObject.h).
+// terrain tile definitions and the tile that painting writes. Saves and
+// loads it with the two object lists (MapObject.h).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Manager.h"
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 constexpr int InitialTile = 16;
 
@@ -30,7 +30,8 @@ public:
     void init(std::string configFileName) override;
     void shutdown() override;
     void update() override;
-    // Draws the grid and both object lists onto the screen (DrawMap).
+    // Does nothing: the frame draws the map from its own copy of it, taken
+    // with copyMap (frame/StillLayers.h, map/DrawMap.h).
     void draw() override;
 
     // Writes the map to <maps directory>/<name>, atomically; reports the

@@ -11,8 +11,9 @@
 #include <ctime>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "platform/Clock.h"
+#include "platform/SaveFile.h"
 #include "platform/SmallFile.h"
 
 namespace {

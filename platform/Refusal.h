@@ -5,7 +5,8 @@
 //  - Bad input from outside (a file, a line or place in it, an argument): a
 //    Refusal, handed back to the caller, which tells the user in its own
 //    words and loses nothing.
-//  - The platform failing at start-up: StartupFailure, thrown to main, which
+//  - The platform failing so that the editor cannot go on: at start-up a
+//    StartupFailure, while running a DisplayLost, thrown to main, which
 //    shows it and ends the program with status 1 (engine/StartupFailure.h).
 #pragma once
 

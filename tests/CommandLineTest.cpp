@@ -16,9 +16,9 @@
 #include "app/CommandLine.h"
 #include "app/EditorApplication.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "video/StatusLine.h"
 

@@ -18,9 +18,9 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestEvents.h"
 #include "video/StatusLine.h"
@@ -150,7 +150,7 @@ TEST_P(StrokeTest, PaintsTheBrushAtEveryCellOfTheLineBetweenPointerCells) {
     EXPECT_EQ(CellsHolding(4), expected);
     // One press to release is one step, whatever the line painted.
     Key(SDLK_z, KMOD_LCTRL);
-    EXPECT_TRUE(SameMap(*MapNow(), *fresh));
+    EXPECT_TRUE(*MapNow() == *fresh);
     Key(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Nothing to undo");
 }
@@ -255,7 +255,7 @@ TEST_P(BucketTest, FillsTheRegionOfTheClickedTileAndOneUndoTakesItBack) {
         }
     }
     Key(SDLK_z, KMOD_LCTRL);
-    EXPECT_TRUE(SameMap(*MapNow(), *before));
+    EXPECT_TRUE(*MapNow() == *before);
     if (!sameTile) {
         EXPECT_EQ(CurrentStatus(), "Undone: fill " + std::to_string(region.size()) +
                                        (region.size() == 1 ? " cell" : " cells"));
@@ -323,7 +323,7 @@ TEST_P(RectangleTest, FillsTheRectangleBetweenPressAndReleaseCells) {
     }
     EXPECT_EQ(objectListB.size(), 1u);
     Key(SDLK_z, KMOD_LCTRL);
-    EXPECT_TRUE(SameMap(*MapNow(), *before));
+    EXPECT_TRUE(*MapNow() == *before);
     Key(SDLK_y, KMOD_LCTRL);
     EXPECT_EQ(CellsHolding(11).size(),
               std::size_t((c.to.x - c.from.x + 1) * (c.to.y - c.from.y + 1)));

@@ -14,7 +14,7 @@
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"

@@ -12,7 +12,7 @@
 #include "editor/EditingActions.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"

@@ -25,7 +25,7 @@
 #include "frame/FrameCache.h"
 #include "frame/FrameComposition.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/ScopedHook.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"

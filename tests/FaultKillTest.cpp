@@ -20,7 +20,7 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/FaultSupport.h"
 
 namespace fs = std::filesystem;

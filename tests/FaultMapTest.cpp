@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "frame/FrameComposition.h"
+#include "map/DrawMap.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/FaultSupport.h"
 #include "video/ScreenLayout.h"
+#include "video/Sheets.h"
 #include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
@@ -100,7 +103,9 @@ TEST_F(BigMapTest, ValuesAtTheLimitsLoadExactlyAndDrawOnlyWhatFits) {
     // Cells whose tile lies outside the sheet draw nothing over what was there.
     SDL_Surface* screen = videoManager->screen;
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 1, 2, 3));
-    mapManager->draw();
+    auto drawn = std::make_unique<MapContents>();
+    mapManager->copyMap(*drawn);
+    DrawMap(screen, *drawn, tileSheet);
     EXPECT_EQ(PixelAt(screen, 8 + 3, 8 + 3), 0x010203u) << "INT_MIN tile";
     EXPECT_EQ(PixelAt(screen, 8 + 3, 16 + 3), 0x010203u) << "INT_MAX tile";
     EXPECT_EQ(PixelAt(screen, 8 + 7 * 8 + 3, 8 + 3), 0x010203u) << "tile 2147483640";

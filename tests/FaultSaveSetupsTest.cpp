@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "video/StatusLine.h"
 

@@ -17,7 +17,7 @@
 
 #include "engine/Registry.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/FaultSupport.h"
 #include "video/StatusLine.h"
 

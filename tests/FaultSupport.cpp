@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,8 +12,8 @@
 #include "app/Managers.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
+#include "mapfile/MapFile.h"
 #include "tests/TestEvents.h"
 #include "video/ScreenLayout.h"
 
@@ -32,11 +31,6 @@ std::string ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-bool SameMap(const MapContents& a, const MapContents& b) {
-    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
-           a.objectsB == b.objectsB;
 }
 
 std::unique_ptr<MapContents> MapNow() {

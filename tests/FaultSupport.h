@@ -19,8 +19,6 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::vector<std::string> EntriesIn(const std::string& dir);
 
 struct MapContents;
-// Whether two maps hold the same cells and the same objects in the same order.
-bool SameMap(const MapContents& a, const MapContents& b);
 // A copy of the map on screen.
 std::unique_ptr<MapContents> MapNow();
 

@@ -14,7 +14,7 @@
 #include "frame/CellReadout.h"
 #include "frame/FrameComposition.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/TestScreen.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"

@@ -11,9 +11,9 @@
 #include "app/EditorApplication.h"
 #include "editor/History.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestEvents.h"
 #include "video/StatusLine.h"
@@ -133,7 +133,7 @@ TEST_P(HistorySequenceTest, LeavesTheMapTheMarkAndTheMessage) {
         after.push_back(MapNow());
     }
     ASSERT_LT(s.sameAsAfter, s.actions.size());
-    EXPECT_TRUE(SameMap(*after.back(), *after[s.sameAsAfter]));
+    EXPECT_TRUE(*after.back() == *after[s.sameAsAfter]);
     EXPECT_EQ(mapManager->hasUnsavedChanges(), s.unsaved);
     EXPECT_EQ(shownTitle(), std::string("Torq map editor - village") + (s.unsaved ? " *" : ""));
     EXPECT_EQ(CurrentStatus(), s.status);
@@ -224,14 +224,14 @@ TEST_F(HistoryTest, UndoWhileDraggingTakesBackTheStrokeSoFar) {
     PushMotion(CellX(11), CellX(10));
     frame();
     PressUndo();
-    EXPECT_TRUE(SameMap(*MapNow(), *fresh));
+    EXPECT_TRUE(*MapNow() == *fresh);
     EXPECT_EQ(CurrentStatus(), "Undone: paint 2 cells");
     // The button is still held: what it paints now is a stroke of its own.
     PushMotion(CellX(12), CellX(10));
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, CellX(12), CellX(10));
     frame();
     PressUndo();
-    EXPECT_TRUE(SameMap(*MapNow(), *fresh));
+    EXPECT_TRUE(*MapNow() == *fresh);
     EXPECT_EQ(CurrentStatus(), "Undone: paint 1 cell");
     PressRedo();
     EXPECT_EQ(mapManager->grid[12][10].tile, 5);
@@ -265,11 +265,11 @@ TEST_F(HistoryTest, ALongSessionKeepsTheLastThousandSteps) {
         PressUndo();
         ASSERT_EQ(CurrentStatus(), "Undone: paint 512 cells") << "undo " << i + 1;
     }
-    EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));
+    EXPECT_TRUE(*MapNow() == *afterFifty);
     statusMessage = StatusMessage();
     PressUndo();
     EXPECT_EQ(CurrentStatus(), "Nothing to undo");
-    EXPECT_TRUE(SameMap(*MapNow(), *afterFifty));
+    EXPECT_TRUE(*MapNow() == *afterFifty);
 }
 
 TEST_F(HistoryTest, BeyondItsBytesTheOldestStepsGoAndTheNewestStays) {
@@ -307,7 +307,7 @@ TEST_P(WithoutExtrasTest, TheKeysDoNothingButTheTitleMarksTheChange) {
     PressRedo();
     PressRedoWithShift();
     PressSave();
-    EXPECT_TRUE(SameMap(*MapNow(), *painted));
+    EXPECT_TRUE(*MapNow() == *painted);
     EXPECT_TRUE(EntriesIn("maps").empty());
     EXPECT_EQ(CurrentStatus(), "");
     EXPECT_EQ(shownTitle(), "Torq map editor - village *");

@@ -15,8 +15,8 @@
 
 #include "engine/Application.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "video/StatusLine.h"
 

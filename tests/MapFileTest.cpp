@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/TestScreen.h"
 #include "video/StatusLine.h"
 

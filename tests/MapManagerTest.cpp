@@ -1,5 +1,6 @@
-// The map manager: the values init gives, and what draw puts where, seen in
-// the pixels of a dummy-driver screen with a tile sheet of one colour per tile.
+// The map manager: the values init gives, and where DrawMap puts the map it
+// holds, seen in the pixels of a dummy-driver screen with a tile sheet of one
+// colour per tile.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,8 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "map/DrawMap.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/ProgramState.h"
 #include "tests/TestScreen.h"
 #include "video/DrawTile.h"
@@ -64,7 +66,13 @@ protected:
     }
     void Draw() {
         SDL_FillRect(screen(), nullptr, 0);
-        map->draw();
+        DrawHeldMap();
+    }
+    // The map as the frame draws it, from a copy.
+    void DrawHeldMap() {
+        auto contents = std::make_unique<MapContents>();
+        map->copyMap(*contents);
+        DrawMap(screen(), *contents, tileSheet);
     }
     // The colour of all four corner pixels of the 8 x 8 square at (x, y), or 1 when they differ.
     std::uint32_t SquareAt(int x, int y) const {
@@ -174,7 +182,7 @@ TEST_F(MapDrawTest, AGridLooksAsDrawnCellByCell) {
                 for (int x = 0; x < 800; x += 40) PutPixel(screen(), x + noise() % 40, y, noise());
             SDL_SetClipRect(screen(), &c.clip);
             if (&picture == &pictures[0]) {
-                map->draw();
+                DrawHeldMap();
             } else {
                 for (int x = 0; x < MapSize; ++x)
                     for (int y = 0; y < MapSize; ++y)

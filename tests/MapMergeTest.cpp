@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "map/MapDiff.h"
-#include "map/MapMerge.h"
+#include "mapfile/MapDiff.h"
+#include "mapfile/MapMerge.h"
 
 namespace {
 // Objects written as letters: each letter is one object, equal letters equal objects.

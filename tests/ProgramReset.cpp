@@ -13,7 +13,7 @@
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "frame/FrameCache.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "video/BitmapFont.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"

@@ -18,7 +18,7 @@
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "frame/FrameCache.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "platform/Clock.h"
 #include "video/BitmapFont.h"
 #include "video/Presenter.h"
@@ -97,4 +97,3 @@ class LeftoverCheck : public ::testing::EmptyTestEventListener {
     return true;
 }();
 }  // namespace
-

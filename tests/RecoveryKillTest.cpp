@@ -23,9 +23,9 @@
 #include "editor/EditingActions.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapObject.h"
 #include "tests/FaultSupport.h"
 #include "tests/ProgramState.h"
 #include "tests/TestEvents.h"
@@ -220,12 +220,12 @@ TEST_F(RecoveryKillTest, EveryKillLeavesTheSavedMapOrOneShownWithinASecond) {
         // Each logged state was on screen until the next line (or the kill).
         long long lastShownUs = -1;
         for (std::size_t i = 0; i < log.size(); ++i) {
-            if (SameMap(*shown, *ScriptMap(log[i].n))) {
+            if (*shown == *ScriptMap(log[i].n)) {
                 lastShownUs = i + 1 < log.size() ? log[i + 1].us : killedUs;
             }
         }
         if (log.empty()) {
-            ASSERT_TRUE(SameMap(*shown, *ScriptMap(0))) << "killed before it began";
+            ASSERT_TRUE(*shown == *ScriptMap(0)) << "killed before it began";
             ++fresh;
         } else {
             ASSERT_GE(lastShownUs, 0) << "the next start shows a map the session never had";

@@ -46,6 +46,7 @@ void ScreenTest::StartScreen(int depth, int width, int height) {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     application = new EditorApplication;
     videoManager = new VideoManager;
+    videoManager->presentFrame = PresentFrame;
     videoManager->screen = SDL_SetVideoMode(width, height, depth, 0);
     ASSERT_NE(videoManager->screen, nullptr) << SDL_GetError();
     videoManager->hRes = width;

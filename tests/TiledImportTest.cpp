@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tiled/TiledImport.h"
 
 namespace {

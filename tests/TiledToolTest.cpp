@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"

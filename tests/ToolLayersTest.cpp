@@ -18,7 +18,7 @@
 #include "frame/SelectionMarks.h"
 #include "frame/ToolLayers.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 #include "tests/TestScreen.h"
 #include "video/BitmapFont.h"
 #include "video/VideoManager.h"

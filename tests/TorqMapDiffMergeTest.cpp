@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
@@ -347,8 +347,10 @@ TEST_F(TorqMapMergeTest, RefusalsWriteNothing) {
         std::string message;
     };
     const Refusal refusals[] = {
-        {{"missing", "ours", "theirs"}, "torq-map: missing: No such file or directory\n"},
-        {{"base", "ours", "broken"}, "torq-map: " + brokenReason},
+        // Each named as what it is: under git the paths are its temporaries.
+        {{"missing", "ours", "theirs"}, "torq-map: BASE missing: No such file or directory\n"},
+        {{"base", "ours", "broken"}, "torq-map: THEIRS " + brokenReason},
+        {{"base", "broken", "theirs"}, "torq-map: OURS " + brokenReason},
         {{"base", "ours", "theirs", "-o", "no/such/folder/out"},
          "torq-map: no/such/folder/out: No such file or directory\n"},
         {{"base", "ours", "theirs", "--png", "c.png"}, "torq-map: "},
@@ -368,6 +370,31 @@ TEST_F(TorqMapMergeTest, RefusalsWriteNothing) {
     const ProgramRun run = RunTool({"diff", "base", "broken"});
     EXPECT_EQ(run.status, 2) << "as diff does, so that 1 means different";
     EXPECT_EQ(run.err, "torq-map: " + brokenReason);
+}
+
+// A wrong output option is refused before anything is read or written.
+TEST_F(TorqMapMergeTest, EmptyOrRepeatedOutputsWriteNothing) {
+    WriteBytes("base", Bytes(*BaseMap()));
+    const std::string ours = Bytes(*Edited([](MapContents& m) { m.tiles[1][1] = 1; }));
+    WriteBytes("ours", ours);
+    WriteBytes("theirs", Bytes(*Edited([](MapContents& m) { m.tiles[2][2] = 2; })));
+    const std::vector<std::string> lines[] = {
+        {"-o", ""},
+        {"--png", ""},
+        {"-o", "merged", "-o", "other"},
+        {"--png", "a.png", "--png", "b.png"},
+        {"-o", "merged", "--png", ""},
+    };
+    for (const std::vector<std::string>& options : lines) {
+        std::vector<std::string> args{"merge", "base", "ours", "theirs"};
+        args.insert(args.end(), options.begin(), options.end());
+        SCOPED_TRACE(options[0] + " " + options[1]);
+        const ProgramRun run = RunTool(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("\nusage: torq-map merge "), std::string::npos) << run.err;
+        EXPECT_EQ(ReadBytes("ours"), ours);
+        EXPECT_EQ(EntriesIn("."), (std::vector<std::string>{"base", "ours", "theirs"}));
+    }
 }
 
 TEST_F(TorqMapMergeTest, HelpShowsEachCommandsUsage) {
@@ -401,5 +428,34 @@ TEST_F(TorqMapMergeTest, TextShowsRowsTopToBottomThenTheObjects) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "torq-map: missing: No such file or directory\n");
+}
+
+// git shows every file under maps/ through text: one that is not a map is
+// shown as it is after a line saying why, naming no file (git's temporary).
+TEST_F(TorqMapMergeTest, TextShowsAFileThatIsNotAMapAsItIs) {
+    const std::string map = Bytes(*BaseMap());
+    struct NotAMap {
+        std::string bytes;
+        std::string why;
+    };
+    const NotAMap files[] = {
+        {"", "line 1: the file ends before the map size"},
+        {"Maps of the game.\r\n", "line 1: expected an integer, found \"Maps\""},
+        {map.substr(0, map.find("5555")), ""},
+        {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "line 1: expected an integer"},
+    };
+    for (const NotAMap& f : files) {
+        SCOPED_TRACE(f.why);
+        WriteBytes("notes", f.bytes);
+        const ProgramRun run = RunTool({"text", "notes"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::size_t noteEnd = run.out.find('\n') + 1;
+        const std::string note = run.out.substr(0, noteEnd);
+        EXPECT_EQ(note.rfind("torq-map text: not a map (" + f.why, 0), 0u) << note;
+        EXPECT_NE(note.find("); its bytes as they are:\n"), std::string::npos) << note;
+        EXPECT_EQ(note.find("notes"), std::string::npos) << note;
+        EXPECT_EQ(run.out.substr(noteEnd), f.bytes);
+    }
 }
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
@@ -148,6 +148,44 @@ TEST_F(TorqMapGitTest, AConflictStopsTheMergeWithOursAndTheirCleanChanges) {
     SouthWest(*expected);
     expected->tiles[30][30] = 1;
     EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*expected));
+}
+
+// git's log and show pass every file under maps/ through text: a README, an
+// empty .gitkeep and a cut map are shown as they are.
+TEST_F(TorqMapGitTest, LogShowsFilesThatAreNotMaps) {
+    const std::string village = ReadBytes("repo/maps/village");
+    WriteBytes("repo/maps/README", "Maps of the game.\n");
+    WriteBytes("repo/maps/.gitkeep", "");
+    WriteBytes("repo/maps/cut", village.substr(0, 200));
+    ASSERT_EQ(git({"add", "-A"}).status, 0);
+    ASSERT_EQ(git({"commit", "-q", "-m", "Not maps"}).status, 0);
+    for (const char* command : {"log", "show"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = git({command, "-p", "--no-color"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("+Maps of the game.\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("+" + village.substr(4, 20)), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("torq-map text: not a map ("), std::string::npos) << run.out;
+    }
+}
+
+// git hands the merge driver temporaries (.merge_file_XXXXXX); a refusal says
+// which of the three it is.
+TEST_F(TorqMapGitTest, ARefusedMergeSaysWhichVersion) {
+    const std::string village = ReadBytes("repo/maps/village");
+    ASSERT_EQ(git({"checkout", "-q", "-b", "theirs", "main"}).status, 0);
+    WriteBytes("repo/maps/village", village.substr(0, village.find("9999")));
+    ASSERT_EQ(git({"commit", "-q", "-a", "-m", "cut"}).status, 0);
+    ASSERT_EQ(git({"checkout", "-q", "-b", "ours", "main"}).status, 0);
+    Map ours = Village();
+    NorthWest(*ours);
+    commit(*ours, "ours");
+
+    const ProgramRun run = git({"merge", "--no-edit", "theirs"});
+    EXPECT_NE(run.status, 0);
+    const std::string said = run.out + run.err;
+    EXPECT_NE(said.find("torq-map: THEIRS .merge_file_"), std::string::npos) << said;
+    EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*ours));
 }
 
 TEST_F(TorqMapGitTest, DiffShowsTheChangedRows) {

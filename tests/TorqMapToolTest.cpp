@@ -16,9 +16,9 @@
 #include "editor/ScreenManager.h"
 #include "engine/Registry.h"
 #include "frame/FrameComposition.h"
-#include "map/MapFile.h"
 #include "map/MapManager.h"
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
+#include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
@@ -182,6 +182,9 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
          "torq-map: --scale takes a whole number from 1 to 8, not \"2x\""},
         {{"render", "a", "b.png", "--images"}, "torq-map: --images needs a value"},
         {{"render", "a", "b.png", "--fast"}, "torq-map: unknown option --fast"},
+        // Of several faults: options first, then the number of files, then values.
+        {{"render", "a", "b.png", "--scale", "0", "--fast"}, "torq-map: unknown option --fast"},
+        {{"render", "a", "--scale", "0"}, "torq-map: render needs FILE and OUT"},
         {{"export", "a"}, "torq-map: export needs MAP and OUT"},
         {{"export", "a", "b.tmx", "c"}, "torq-map: export needs MAP and OUT"},
         {{"export", "a", "b.json"}, "torq-map: OUT must end in .tmx or .tmj: b.json"},
@@ -199,6 +202,13 @@ TEST_F(TorqMapTest, WrongArgumentsPrintTheUsageAndExitTwo) {
         {{"merge", "a", "b"}, "torq-map: merge needs BASE, OURS and THEIRS"},
         {{"merge", "a", "b", "c", "--quiet"}, "torq-map: unknown option --quiet"},
         {{"merge", "a", "b", "c", "-o"}, "torq-map: -o needs a value"},
+        // An empty value would write over OURS or make no picture, silently.
+        {{"merge", "a", "b", "c", "-o", ""}, "torq-map: -o needs a value, not \"\""},
+        {{"merge", "a", "b", "c", "--png", ""}, "torq-map: --png needs a value, not \"\""},
+        {{"diff", "a", "b", "--png", ""}, "torq-map: --png needs a value, not \"\""},
+        {{"merge", "a", "b", "c", "-o", "x", "-o", "y"}, "torq-map: -o is given twice"},
+        {{"render", "a", "b.png", "--scale", "2", "--scale", "3"},
+         "torq-map: --scale is given twice"},
         {{"text"}, "torq-map: text needs MAP"},
         {{"text", "a", "--wide"}, "torq-map: unknown option --wide"},
     };
@@ -228,9 +238,12 @@ TEST_F(TorqMapTest, HelpPrintsTheUsageOfEachCommand) {
         {{"check", "--help"}, "usage: torq-map check [--quiet] FILE...\nReads"},
         {{"render", "--help"}, "usage: torq-map render FILE OUT [--images DIR]"},
         {{"render", "a", "--scale", "0", "--help"}, "usage: torq-map render FILE OUT"},
+        // --help wins over any other fault, in every command.
+        {{"check", "--loud", "--help"}, "usage: torq-map check [--quiet] FILE...\nReads"},
+        {{"import", "--force", "--help"}, "usage: torq-map import IN OUT\nReads"},
     };
     for (const Help& help : helps) {
-        SCOPED_TRACE(help.args.back());
+        SCOPED_TRACE(help.args.front() + " ... " + help.args.back());
         const ProgramRun run = RunTool(help.args);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out.rfind(help.start, 0), 0u) << run.out;

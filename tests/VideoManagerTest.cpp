@@ -131,6 +131,26 @@ TEST_F(VideoModeTest, RefusedModeNamesTheModeBeforeSdlsText) {
     EXPECT_EQ(video.screen, nullptr);
 }
 
+// The same refusal while running loses the window: not a start-up failure,
+// though main ends the program the same way.
+TEST_F(VideoModeTest, ModeRefusedAfterAResizeIsTheDisplayLost) {
+    application->config = Mode(800, 600, 32, Number(0), Number(0));
+    VideoManager video;
+    video.init("engine.cfg");
+    ScopedHook refuse(setVideoMode, RefuseVideoMode);
+    try {
+        video.restoreMode();
+        FAIL() << "no failure raised";
+    } catch (const StartupFailure&) {
+        FAIL() << "thrown as a start-up failure";
+    } catch (const DisplayLost& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "after a resize, video mode 800x600 at 32 bits per pixel refused: mode "
+                     "refused by the test");
+        EXPECT_EQ(failure.platformText(), "mode refused by the test");
+    }
+}
+
 TEST_F(VideoModeTest, SdlThatCannotStartNamesTheStepBeforeSdlsText) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     VideoManager video;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 namespace {
 using Json = nlohmann::json;

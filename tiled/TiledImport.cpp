@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "platform/SmallFile.h"
 #include "platform/Text.h"
 #include "tiled/TiledDocument.h"
@@ -115,7 +115,7 @@ std::string SheetIds(const TiledTileset& s) {
 
 bool InSheet(std::uint32_t gid, const TiledTileset& sheet) {
     return gid >= sheet.firstGid && gid < sheet.firstGid + sheet.tileCount &&
-           gid - sheet.firstGid < TiledSheetTiles;
+           gid - sheet.firstGid < SheetTiles;
 }
 
 // How Tiled's Rotate and Flip actions turned a tile, from its id's flag bits.
@@ -158,8 +158,7 @@ bool SheetTile(std::uint32_t gid, const TiledTileset& sheet, std::int32_t& tile,
     }
     if (!InSheet(gid, sheet)) {
         return Fail(what, "tile " + std::to_string(gid - sheet.firstGid) + " is beyond the " +
-                              std::to_string(TiledSheetTiles) +
-                              " tiles of the editor's tile sheet");
+                              std::to_string(SheetTiles) + " tiles of the editor's tile sheet");
     }
     tile = static_cast<std::int32_t>(gid - sheet.firstGid);
     return true;
@@ -209,8 +208,8 @@ struct Kind {
 
 // No tile of the sheet gives a type equal to its kind's end marker, which
 // would end the kind's section when the map file is read.
-static_assert(TiledSheetTiles - FirstTileOfKindA <= EndOfKindA &&
-              TiledSheetTiles - FirstTileOfKindB <= EndOfKindB);
+static_assert(SheetTiles - FirstTileOfKindA <= EndOfKindA &&
+              SheetTiles - FirstTileOfKindB <= EndOfKindB);
 
 bool ReadObject(const TiledObject& o, const Kind& kind, const TiledTileset& sheet,
                 MapObject& record, std::string& what) {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tiled/TiledDocument.h"
 #include "tiled/TiledLayers.h"
 #include "tiled/TiledMap.h"

@@ -15,9 +15,6 @@ bool TiledFormatOf(const std::string& path, TiledFormat& format);
 constexpr int TiledTileSize = 8;
 constexpr int TiledSheetColumns = 8;
 constexpr std::int64_t TiledFirstGid = 1;
-// The tiles of the shipped tile sheet, images/tiles.bmp: the most that a
-// map's cells and objects can show.
-constexpr std::int64_t TiledSheetTiles = 64;
 // Tiled keeps flips and rotations in a tile id's top four bits.
 constexpr std::uint32_t TiledFlagBits = 0xF0000000u;
 constexpr std::uint32_t TiledFlippedHorizontally = 0x80000000u;

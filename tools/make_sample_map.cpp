@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 namespace {
 enum Tile : std::int32_t {

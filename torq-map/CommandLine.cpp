@@ -4,27 +4,24 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
+#include "platform/SaveFile.h"
 #include "torq-map/ImageFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-const int MaxLinks = 40;  // the kernel's own limit
-
-// Where a write to path lands: absolute, links followed, also a dangling
-// one, which a save writes through; dots removed.
+// Where a write to path lands: absolute, links followed as a save follows
+// them, also a dangling one, which a save writes through; dots removed.
 fs::path WrittenAt(const std::string& path) {
     std::error_code error;
-    fs::path at = fs::absolute(path, error);
-    if (error) at = path;
-    for (int hops = 0; hops < MaxLinks && fs::is_symlink(fs::symlink_status(at, error)) &&
-                       !fs::exists(at, error);
-         ++hops) {
-        const fs::path link = fs::read_symlink(at, error);
-        if (error) break;
-        at = link.is_absolute() ? link : at.parent_path() / link;
-    }
+    fs::path absolute = fs::absolute(path, error);
+    if (error) absolute = path;
+    std::string target;
+    std::string ignored;
+    // A link that cannot be followed further is compared where it stops.
+    FollowLinks(absolute.string(), target, ignored);
+    const fs::path at = target;
     const fs::path resolved = fs::weakly_canonical(at, error);
     return error ? at.lexically_normal() : resolved;
 }
@@ -67,10 +64,18 @@ Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& ot
     return std::nullopt;
 }
 
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path) {
+Refused RefusePictureOverFile(const std::string& png, const std::string& imagesDir,
+                              std::vector<NamedPath> others) {
+    if (png.empty()) return std::nullopt;
+    for (const NamedPath& image : DrawingImages(imagesDir)) others.push_back(image);
+    return RefuseSameFile({"--png", png}, others);
+}
+
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path, const std::string& role) {
     auto map = std::make_unique<MapContents>();
     const Refused refused = LoadMapFile(path, *map);
     if (!refused) return map;
-    std::fprintf(stderr, "torq-map: %s\n", refused->describeWithFile().c_str());
+    const std::string named = role.empty() ? "" : role + " ";
+    std::fprintf(stderr, "torq-map: %s%s\n", named.c_str(), refused->describeWithFile().c_str());
     return nullptr;
 }

@@ -13,6 +13,9 @@ struct MapContents;
 
 // The exit status of a wrong argument.
 constexpr int ExitWrongArgument = 2;
+// diff's and merge's when something cannot be done: 2, as diff's own, so
+// that 1 means "different" (or "in conflict").
+constexpr int ExitTrouble = 2;
 
 // Prints why and the usage on standard error; returns ExitWrongArgument.
 int WrongArgument(const std::string& why, const char* usage);
@@ -32,5 +35,10 @@ std::vector<NamedPath> DrawingImages(const std::string& dir);
 // file system sees them: one file by any name, or for a path not there yet,
 // where links and dots lead.
 Refused RefuseSameFile(const NamedPath& output, const std::vector<NamedPath>& others);
-// The map file at path, or null once the reason is printed naming it.
-std::unique_ptr<MapContents> LoadNamedMap(const std::string& path);
+// Refuses the picture png (none when empty) over a file the command reads, an
+// image it draws with from imagesDir among them, or its other output.
+Refused RefusePictureOverFile(const std::string& png, const std::string& imagesDir,
+                              std::vector<NamedPath> others);
+// The map file at path, or null once the reason is printed naming it, after
+// role when one is given (git hands merge temporaries: ".merge_file_a1b2c3").
+std::unique_ptr<MapContents> LoadNamedMap(const std::string& path, const std::string& role = "");

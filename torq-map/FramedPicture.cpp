@@ -1,7 +1,9 @@
 #include "torq-map/FramedPicture.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "torq-map/RenderMap.h"
 #include "video/ScreenLayout.h"
 
 namespace {
@@ -45,4 +47,21 @@ void FramedPicture::frame(int x, int y, int inset, const std::uint8_t (&colour)[
     };
     for (int px = left; px <= right; ++px) paint(px, top), paint(px, bottom);
     for (int py = top; py <= bottom; ++py) paint(left, py), paint(right, py);
+}
+
+std::unique_ptr<FramedPicture> DrawFramed(const MapContents& map, const std::string& imagesDir,
+                                          const CellMask& cells,
+                                          const std::vector<MapObject>& objects) {
+    RenderOptions options;
+    options.imagesDir = imagesDir;
+    RenderedMap rendered;
+    std::string reason;
+    if (!rendered.draw(map, options, reason)) {
+        std::fprintf(stderr, "torq-map: %s\n", reason.c_str());
+        return nullptr;
+    }
+    auto framed = std::make_unique<FramedPicture>(rendered.picture());
+    framed->frameCells(cells);
+    framed->frameObjects(objects);
+    return framed;
 }

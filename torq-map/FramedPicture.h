@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "map/MapDiff.h"
+#include "mapfile/MapDiff.h"
 #include "torq-map/ImageFiles.h"
 
 class FramedPicture {
@@ -26,3 +28,9 @@ private:
     std::vector<std::uint8_t> pixels_;
     int stride_;
 };
+
+// The map drawn as render draws it, with cells and objects framed; null once
+// the reason is printed.
+std::unique_ptr<FramedPicture> DrawFramed(const MapContents& map, const std::string& imagesDir,
+                                          const CellMask& cells,
+                                          const std::vector<MapObject>& objects);

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "map/MapFile.h"
+#include "platform/SaveFile.h"
 
 namespace {
 // A picture can always be drawn again from its map: it needs the rename's

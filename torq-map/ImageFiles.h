@@ -22,5 +22,7 @@ bool EncodePng(const RgbPicture& picture, std::string& bytes, std::string& reaso
 bool WritePngBytes(const std::string& path, const std::string& bytes, std::string& reason);
 bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& reason);
 
+// The folder of the editor's images when --images names none.
+constexpr const char* DefaultImagesDir = "images";
 // dir/name; the name alone for an empty dir.
 std::string ImagePath(const std::string& dir, const char* name);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tiled/TiledExport.h"
 #include "video/ScreenLayout.h"
 
@@ -16,10 +16,10 @@ void NoteBeyondSheet(std::vector<MapObject>& objects, char kind, std::int64_t fi
     for (std::size_t i = 0; i < objects.size(); ++i) {
         MapObject& o = objects[i];
         const std::int64_t tile = firstTile + o.type;
-        if (o.type < 0 || o.type >= paletteTypes || tile < TiledSheetTiles) continue;
+        if (o.type < 0 || o.type >= paletteTypes || tile < SheetTiles) continue;
         notes.push_back(RecordPlace(i, kind, o) + " draws nothing in the editor or the game: its " +
                         "tile " + std::to_string(tile) + " lies beyond the sheet's " +
-                        std::to_string(TiledSheetTiles) + " tiles");
+                        std::to_string(SheetTiles) + " tiles");
         o.type = 0;
     }
 }
@@ -29,5 +29,5 @@ Refused CheckEditorMap(const MapContents& map, std::vector<std::string>& notes) 
     const auto checked = std::make_unique<MapContents>(map);
     NoteBeyondSheet(checked->objectsA, 'A', FirstTileOfKindA, PaletteATypes, notes);
     NoteBeyondSheet(checked->objectsB, 'B', FirstTileOfKindB, PaletteBTypes, notes);
-    return CheckSheetTiles(*checked, TiledSheetTiles);
+    return CheckSheetTiles(*checked, SheetTiles);
 }

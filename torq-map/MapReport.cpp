@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "map/MapDiff.h"
+#include "mapfile/MapDiff.h"
 
 namespace {
 // A rectangle's kinds of change are listed, most frequent first, up to this many.

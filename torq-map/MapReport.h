@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
-#include "map/MapMerge.h"
+#include "mapfile/MapFile.h"
+#include "mapfile/MapMerge.h"
 
 // "A 3 at 10, 4": the kind, the type and the cell.
 std::string ObjectText(char kind, const MapObject& object);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/DrawMap.h"
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "platform/NativePath.h"
 #include "video/DrawTile.h"
 #include "video/LoadImage.h"

@@ -14,8 +14,8 @@ struct MapContents;
 struct SDL_Surface;
 
 struct RenderOptions {
-    std::string imagesDir = "images";  // holds tiles.bmp and background.bmp
-    int scale = 1;                     // each pixel repeated scale x scale times
+    std::string imagesDir = DefaultImagesDir;  // holds tiles.bmp and background.bmp
+    int scale = 1;                             // each pixel repeated scale x scale times
     bool objects = true;
 };
 

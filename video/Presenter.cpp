@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "engine/Registry.h"
+#include <initializer_list>
+
 #include "video/OpenGL.h"
-#include "video/VideoManager.h"
 
 void (*presentObserver)(const SDL_Rect* rects, int count) = nullptr;
 
@@ -102,11 +102,6 @@ void DrawCanvas(SDL_Surface* canvas, const SDL_Rect* rects, int count) {
     gl.PopClientAttrib();
     gl.PopAttrib();
 }
-
-SDL_Rect WholeScreen() {
-    SDL_Surface* screen = videoManager->screen;
-    return {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
-}
 }  // namespace
 
 SDL_Surface* OpenDisplay(int width, int height, int bpp, std::uint32_t flags) {
@@ -122,23 +117,23 @@ SDL_Surface* CreateOpenGLCanvas(int width, int height) {
 
 void ForgetCanvasTexture() { texture.canvas = nullptr; }
 
-void PresentWhole() {
-    const SDL_Rect whole = WholeScreen();
+void PresentWhole(SDL_Surface* screen, bool openGL) {
+    const SDL_Rect whole = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
     if (presentObserver) presentObserver(&whole, 1);
-    if (videoManager->useOpenGL) {
-        DrawCanvas(videoManager->screen, &whole, 1);
+    if (openGL) {
+        DrawCanvas(screen, &whole, 1);
         SDL_GL_SwapBuffers();
     } else {
-        SDL_Flip(videoManager->screen);
+        SDL_Flip(screen);
     }
 }
 
-void PresentRects(SDL_Rect* rects, int count) {
+void PresentRects(SDL_Surface* screen, bool openGL, SDL_Rect* rects, int count) {
     if (presentObserver) presentObserver(rects, count);
-    if (videoManager->useOpenGL) {
-        DrawCanvas(videoManager->screen, rects, count);
+    if (openGL) {
+        DrawCanvas(screen, rects, count);
         SDL_GL_SwapBuffers();
     } else {
-        SDL_UpdateRects(videoManager->screen, count, rects);
+        SDL_UpdateRects(screen, count, rects);
     }
 }

@@ -18,11 +18,12 @@ SDL_Surface* CreateOpenGLCanvas(int width, int height);
 // Makes the next present upload the whole canvas again, as after a new
 // OpenGL window, which may not hold the texture any more.
 void ForgetCanvasTexture();
-// Presents the whole picture.
-void PresentWhole();
+// Presents the whole of screen, the surface that the program draws onto;
+// openGL when it is the OpenGL canvas, drawn over the window.
+void PresentWhole(SDL_Surface* screen, bool openGL);
 // Presents only the rectangles, each within the screen; the rest of the
 // picture on display must already equal the screen's.
-void PresentRects(SDL_Rect* rects, int count);
+void PresentRects(SDL_Surface* screen, bool openGL, SDL_Rect* rects, int count);
 // Called after each frame's sleep. Where the display lets a program wait
 // for input (the browser), a frame that presented nothing waits until the
 // next input or until msLeft passes (for ever when negative); elsewhere it

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -49,9 +50,9 @@ void SetUpOpenGLState(int width, int height) {
     Perspective(60.0, aspect, 1.0, 1024.0);
 }
 
-[[noreturn]] void ThrowModeRefused(const char* kind, int width, int height, int depth) {
-    ThrowSdlFailure(std::string(kind) + std::to_string(width) + "x" + std::to_string(height) +
-                    " at " + std::to_string(depth) + " bits per pixel refused");
+std::string ModeRefused(const char* kind, int width, int height, int depth) {
+    return std::string(kind) + std::to_string(width) + "x" + std::to_string(height) + " at " +
+           std::to_string(depth) + " bits per pixel refused";
 }
 
 // sdl12-compat sets any full-screen size it is given, larger than the display
@@ -95,7 +96,7 @@ void VideoManager::init(std::string) {
         const std::uint32_t flags = fullScreen ? SDL_FULLSCREEN : 0;
         RequireFullScreenMode(hRes, vRes, bpp, flags);
         screen = setVideoMode(hRes, vRes, bpp, flags);
-        if (!screen) ThrowModeRefused("video mode ", hRes, vRes, bpp);
+        if (!screen) ThrowSdlFailure(ModeRefused("video mode ", hRes, vRes, bpp));
     }
     // Window managers list and close a window by its title.
     ShowWindowTitle(application->mapName(), false);
@@ -113,7 +114,7 @@ void VideoManager::initOpenGL() {
     const std::uint32_t flags = fullScreen ? SDL_OPENGL | SDL_FULLSCREEN : SDL_OPENGL;
     RequireFullScreenMode(hRes, vRes, bpp, flags);
     glWindow = setVideoMode(hRes, vRes, bpp, flags);
-    if (!glWindow) ThrowModeRefused("OpenGL video mode ", hRes, vRes, bpp);
+    if (!glWindow) ThrowSdlFailure(ModeRefused("OpenGL video mode ", hRes, vRes, bpp));
 
     const char* missing = nullptr;
     if (!LoadOpenGLFunctions(missing)) {
@@ -132,7 +133,9 @@ void VideoManager::restoreMode() {
     if (useOpenGL) flags |= SDL_OPENGL;
     SDL_Surface* window = setVideoMode(hRes, vRes, bpp, flags);
     // The same mode was set at start-up; without it there is no window to draw on.
-    if (!window) ThrowModeRefused("after a resize, video mode ", hRes, vRes, bpp);
+    if (!window)
+        throw DisplayLost(ModeRefused("after a resize, video mode ", hRes, vRes, bpp),
+                          SDL_GetError());
     if (!useOpenGL) {
         screen = window;
         return;
@@ -144,5 +147,10 @@ void VideoManager::restoreMode() {
 }
 
 void VideoManager::shutdown() {}
+
+void VideoManager::update() {
+    assert(presentFrame && "the application gives the video manager the frame's composition");
+    presentFrame();
+}
 
 void VideoManager::draw() {}

@@ -15,9 +15,7 @@ public:
     // Starts SDL's video and sets the mode; throws StartupFailure with SDL's text.
     void init(std::string configFileName) override;
     void shutdown() override;
-    // Composes the frame onto screen and presents it, unless the picture
-    // presented last is still current. Defined with the frame's composition
-    // (frame/FrameComposition.cpp), which draws from every layer below it.
+    // Composes the frame onto screen and presents it, through presentFrame.
     void update() override;
     void draw() override;
     // The OpenGL branch of init, called only by init.
@@ -27,6 +25,7 @@ public:
     // pointer position to the size the window had, which only a new mode
     // undoes. Whatever size the window keeps, the picture stays hRes x vRes
     // at its top left. The next frame must present the whole picture.
+    // Throws DisplayLost with SDL's text when the mode is refused.
     void restoreMode();
 
     // Where every blit lands. In OpenGL mode an off-screen 32-bit surface of
@@ -39,6 +38,10 @@ public:
     bool useOpenGL = false;
     // The OpenGL window's own surface; null in software mode.
     SDL_Surface* glWindow = nullptr;
+    // The frame's composition, which draws from every layer above this one
+    // (frame/FrameComposition.h); the application sets it when it creates
+    // the manager.
+    void (*presentFrame)() = nullptr;
 };
 
 // The call that sets the video mode. Tests put an observer in its place to

@@ -6,9 +6,7 @@
 
 #include <vector>
 
-#include "engine/Registry.h"
 #include "video/Presenter.h"
-#include "video/VideoManager.h"
 
 extern "C" {
 // web/library.js
@@ -21,8 +19,7 @@ namespace {
 std::vector<Uint32> staging;
 bool presentedSinceRest = true;
 
-void Present(const SDL_Rect& r) {
-    SDL_Surface* screen = videoManager->screen;
+void Present(SDL_Surface* screen, const SDL_Rect& r) {
     if (r.w <= 0 || r.h <= 0) return;
     staging.resize(static_cast<std::size_t>(r.w) * r.h);
     Uint32* to = staging.data();
@@ -62,13 +59,10 @@ SDL_Surface* CreateOpenGLCanvas(int width, int height) {
 // A page has no OpenGL mode, and so no texture to forget.
 void ForgetCanvasTexture() {}
 
-void PresentWhole() {
-    SDL_Surface* screen = videoManager->screen;
-    Present({0, 0, screen->w, screen->h});
-}
+void PresentWhole(SDL_Surface* screen, bool) { Present(screen, {0, 0, screen->w, screen->h}); }
 
-void PresentRects(SDL_Rect* rects, int count) {
-    for (int i = 0; i < count; ++i) Present(rects[i]);
+void PresentRects(SDL_Surface* screen, bool, SDL_Rect* rects, int count) {
+    for (int i = 0; i < count; ++i) Present(screen, rects[i]);
 }
 
 void RestUntilInput(int msLeft) {

@@ -2,9 +2,7 @@
 # desktop editor, linked with Emscripten into torq-editor.html, .js, .wasm and
 # .data. What differs are the Web*.cpp files, which stand in for their desktop
 # counterparts below, and this folder's page.
-file(GLOB TORQ_SOURCES CONFIGURE_DEPENDS
-  platform/*.cpp config/*.cpp engine/*.cpp video/*.cpp map/*.cpp editor/*.cpp frame/*.cpp
-  app/*.cpp web/*.cpp)
+torq_sources(TORQ_SOURCES mapfile editor web)
 foreach(desktop video/Presenter.cpp video/SdlSurfaceFields.cpp video/OpenGL.cpp
     platform/Storage.cpp platform/StartupDeadline.cpp)
   list(REMOVE_ITEM TORQ_SOURCES ${CMAKE_SOURCE_DIR}/${desktop})

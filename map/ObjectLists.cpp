@@ -1,4 +1,4 @@
-#include "map/MapObject.h"
+#include "map/ObjectLists.h"
 
 std::vector<MapObject> objectListA;
 std::vector<MapObject> objectListB;

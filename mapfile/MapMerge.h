@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "map/MapDiff.h"
-#include "map/MapFile.h"
+#include "mapfile/MapDiff.h"
+#include "mapfile/MapFile.h"
 
 // A run of one kind's objects on which the sides disagree: the base's objects
 // from `basePosition` on, and what each side made of them.

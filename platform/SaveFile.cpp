@@ -1,6 +1,5 @@
-// Saving a file so that it stays the file it was: a link stays a link,
-// every name of the file sees the new map, owner, group and mode are kept, and
-// at every moment the old or the new map is whole somewhere.
+#include "platform/SaveFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "map/MapFile.h"
 
 namespace {
 const char TemporaryPrefix[] = ".torq-save-";
@@ -79,33 +76,13 @@ void RemoveStaleTemporaries(const std::string& dir) {
     closedir(d);
 }
 
-// The map is already in place once renamed; a directory that cannot be synced
+// The file is already in place once renamed; a directory that cannot be synced
 // (some file systems refuse) only weakens how well the rename survives a crash.
 void SyncDirectory(const std::string& dir) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
-}
-
-// Follows symbolic links from path to the name the map really lives at. That
-// name need not exist: a dangling link is saved through, as opening it would.
-bool FollowLinks(const std::string& path, std::string& target, std::string& reason) {
-    target = path;
-    for (int hops = 0; hops < MaxLinks; ++hops) {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        char link[PATH_MAX];
-        const ssize_t length = readlink(target.c_str(), link, sizeof link);
-        if (length < 0 || length == sizeof link) {
-            reason = Reason(length < 0 ? errno : ENAMETOOLONG);
-            return false;
-        }
-        const std::string next(link, static_cast<std::size_t>(length));
-        target = next[0] == '/' ? next : DirectoryOf(target) + "/" + next;
-    }
-    reason = Reason(ELOOP);
-    return false;
 }
 
 // What stands at the target now. Only a regular file may be replaced: through
@@ -131,7 +108,7 @@ Outcome SaveByRename(const std::string& target, const std::string& text, const s
     if (old && old->st_nlink > 1) return Outcome::NeedsInPlace;
     const std::string dir = DirectoryOf(target);
     RemoveStaleTemporaries(dir);
-    // A fixed short name, so that a long map name cannot make it too long.
+    // A fixed short name, so that a long file name cannot make it too long.
     std::string temporary = dir + "/" + TemporaryPrefix + "XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
@@ -159,12 +136,12 @@ Outcome SaveByRename(const std::string& target, const std::string& text, const s
     return Outcome::Saved;
 }
 
-// Writes the whole map to a copy in mapsDir, or in $TMPDIR when mapsDir does
+// Writes the whole text to a copy in near, or in $TMPDIR when near does
 // not let us create one; false with the reason.
-bool WriteCopy(const std::string& mapsDir, const std::string& text, bool synced, std::string& copy,
+bool WriteCopy(const std::string& near, const std::string& text, bool synced, std::string& copy,
                std::string& reason) {
     int fd = -1;
-    for (const std::string& dir : {mapsDir, TemporaryDirectory()}) {
+    for (const std::string& dir : {near, TemporaryDirectory()}) {
         copy = dir + "/" + CopyPrefix + "XXXXXX";
         fd = mkstemp(copy.data());
         if (fd >= 0) break;
@@ -182,7 +159,7 @@ bool WriteCopy(const std::string& mapsDir, const std::string& text, bool synced,
     return true;
 }
 
-// Writes the map into the file itself, once a whole copy is safe elsewhere.
+// Writes the text into the file itself, once a whole copy is safe elsewhere.
 bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
                  const SaveOptions& options, std::string& reason) {
     // Opened first, so that a file we may not write fails before any copy is made.
@@ -200,9 +177,9 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
     // the whole file; the line outlives a crash, as a status line would not.
     std::fprintf(stderr, "Saving %s in place; the complete %s is in %s\n", path.c_str(),
                  options.what.c_str(), copy.c_str());
-    // Emptied first: a write cut short leaves the start of the new map, which
-    // the reader refuses unless it holds the whole map, and never old and new
-    // bytes mixed into a map that loads.
+    // Emptied first: a write cut short leaves the start of the new text (a
+    // map's reader refuses it unless it holds the whole map), never old and
+    // new bytes mixed into a file that reads as whole.
     const bool written =
         ftruncate(fd, 0) == 0 && WriteAll(fd, text) && (!options.synced || fsync(fd) == 0);
     const int error = errno;
@@ -216,6 +193,24 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
     return true;
 }
 }  // namespace
+
+bool FollowLinks(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
+    for (int hops = 0; hops < MaxLinks; ++hops) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        char link[PATH_MAX];
+        const ssize_t length = readlink(target.c_str(), link, sizeof link);
+        if (length < 0 || length == sizeof link) {
+            reason = Reason(length < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(link, static_cast<std::size_t>(length));
+        target = next[0] == '/' ? next : DirectoryOf(target) + "/" + next;
+    }
+    reason = Reason(ELOOP);
+    return false;
+}
 
 bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
                         const SaveOptions& options) {

@@ -1,4 +1,4 @@
-#include "map/MapDiff.h"
+#include "mapfile/MapDiff.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "map/MapMerge.h"
+#include "mapfile/MapMerge.h"
 
 #include <algorithm>
 #include <map>

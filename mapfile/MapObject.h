@@ -1,9 +1,8 @@
-// A placed object, and the two program-wide lists of them, one per kind.
+// A placed object, a record of the map file's lists, one per kind.
 // Records are kept as they come: no type or cell is range-checked.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 struct MapObject {
     std::int32_t type;
@@ -14,7 +13,3 @@ struct MapObject {
 inline bool operator==(const MapObject& a, const MapObject& b) {
     return a.type == b.type && a.x == b.x && a.y == b.y;
 }
-
-// In placing order: the last record is the last one placed.
-extern std::vector<MapObject> objectListA;
-extern std::vector<MapObject> objectListB;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 // A set of the map's cells, [x][y] as the grid.
 using CellMask = std::array<std::array<bool, MapSize>, MapSize>;

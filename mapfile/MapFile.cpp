@@ -1,10 +1,12 @@
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
+#include "platform/SaveFile.h"
 #include "platform/SmallFile.h"
 #include "platform/Text.h"
 
@@ -154,6 +156,11 @@ void WriteMapFile(std::ostream& out, const MapContents& map) {
     AppendNumber(text, EndOfFile);
     text += "\r\n";
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+bool operator==(const MapContents& a, const MapContents& b) {
+    return std::memcmp(a.tiles, b.tiles, sizeof a.tiles) == 0 && a.objectsA == b.objectsA &&
+           a.objectsB == b.objectsB;
 }
 
 Refused ReadMapFile(std::string_view text, MapContents& map) {

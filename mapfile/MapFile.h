@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "map/MapObject.h"
+#include "mapfile/MapObject.h"
 #include "platform/Refusal.h"
 
 // Cells per side of the map; the file's first line holds it.
@@ -18,6 +18,9 @@ constexpr int MapSize = 64;
 // An object is drawn with tile type + the first tile of its kind.
 constexpr std::int32_t FirstTileOfKindA = 24;
 constexpr std::int32_t FirstTileOfKindB = 40;
+// The tiles of the shipped tile sheet, images/tiles.bmp: the most that a
+// map's cells and objects can show.
+constexpr std::int64_t SheetTiles = 64;
 
 // The numbers that end kind A's and kind B's sections: a record whose type
 // equals its section's marker would end the section when read.
@@ -30,6 +33,10 @@ struct MapContents {
     std::vector<MapObject> objectsB;
 };
 
+// The same tiles and the same records in the same order.
+bool operator==(const MapContents& a, const MapContents& b);
+inline bool operator!=(const MapContents& a, const MapContents& b) { return !(a == b); }
+
 // The bytes are the same everywhere, so out must be a binary stream.
 void WriteMapFile(std::ostream& out, const MapContents& map);
 // Reads the whole map up to and including the 5555 marker; nothing after it
@@ -37,31 +44,8 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // hold partial data and must be discarded.
 Refused ReadMapFile(std::string_view text, MapContents& map);
 
-// Formats the map and saves it with SaveFileAtomically.
+// Formats the map and saves it with SaveFileAtomically (platform/SaveFile.h).
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);
-// How SaveFileAtomically saves a file. what names its content in messages:
-// "map", "picture", "Tiled map". A synced save reaches the disk before it
-// returns, so it outlives a crash of the machine, as a map or a Tiled file a
-// designer commits must; a picture, drawn again from its map, need only never
-// be left half written, which the rename gives without the syncs.
-struct SaveOptions {
-    std::string what = "map";
-    bool synced = true;
-};
-// Replaces path's content with text so that the file stays what it was. A
-// symbolic link is followed and its target written; only a regular file (or
-// none) is replaced. Normally the text goes to a temporary in the target's
-// directory, flushed, synced and renamed over the file, keeping its mode,
-// owner and group. Where a rename cannot keep them (a second hard link, an
-// owner or group we may not set, a directory we may not write), the text goes
-// to a synced copy first (in path's directory, else in $TMPDIR), a line on
-// standard error names that copy, and the file is then written in place. On
-// failure reason says why; an existing file is left as it was, except after
-// an in-place write that failed part-way: reason then ends "; the complete
-// <what> is in <copy>" and the copy is kept. Unsynced, the same steps skip
-// every fsync.
-bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
-                        const SaveOptions& options = {});
 // Larger map files are refused unread, so that a huge file cannot fill the
 // memory; this much holds millions of objects.
 constexpr std::size_t MaxMapFileSize = std::size_t{256} << 20;
