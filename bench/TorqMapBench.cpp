@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tiled/TiledExport.h"
 
 namespace {

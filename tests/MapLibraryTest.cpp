@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "map/MapFile.h"
+#include "mapfile/MapFile.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
 
