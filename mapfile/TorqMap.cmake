@@ -43,10 +43,10 @@ if(TORQ_FUZZ)
   target_compile_options(torqmap-objects PRIVATE -fsanitize=fuzzer-no-link)
 endif()
 
+# The editor's map file code is the library's C++ face.
+target_link_libraries(torq-mapfile PUBLIC torqmap)
+
 add_subdirectory(examples)
-if(BUILD_TESTING)
-  target_link_libraries(torq-tests PRIVATE torqmap)
-endif()
 # The library as a program outside the tree and the Python binding use it,
 # built as a designer's machine would have it: not in the sanitizer builds,
 # whose libraries need the sanitizers' runtime loaded first.

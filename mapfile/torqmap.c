@@ -11,17 +11,12 @@
 enum {
     TileCount = TORQMAP_SIZE * TORQMAP_SIZE,
     FreshTile = 16,
-    EndOfKindA = 9999,
-    EndOfKindB = 5555,
     EndOfFile = 4444,
     /* Longer tokens are refused: no integer needs more characters. */
     MaxTokenLength = 64,
     /* How much of a token a message shows. */
     QuotedLength = 24,
-    /* The tile sheet, the first tile of each kind and the types each palette gives. */
-    SheetTiles = 64,
-    FirstTileOfKindA = 24,
-    FirstTileOfKindB = 40,
+    /* The types the editor's palette of each kind gives. */
     PaletteATypes = 24,
     PaletteBTypes = 32
 };
@@ -254,8 +249,8 @@ static int ReadSections(reader *r, torqmap *map) {
         Fail(r->error, r->token_line, "map size is %ld, expected %d", (long)size, TORQMAP_SIZE);
         return 0;
     }
-    return ReadGrid(r, map) && ReadRecords(r, map, &map->kinds[0], EndOfKindA) &&
-           ReadRecords(r, map, &map->kinds[1], EndOfKindB);
+    return ReadGrid(r, map) && ReadRecords(r, map, &map->kinds[0], TORQMAP_END_OF_A) &&
+           ReadRecords(r, map, &map->kinds[1], TORQMAP_END_OF_B);
 }
 
 torqmap *torqmap_parse_with(const char *bytes, size_t size, const torqmap_allocator *allocator,
@@ -336,8 +331,8 @@ static size_t WriteMap(const torqmap *map, char *buffer, size_t capacity) {
         for (y = 0; y < TORQMAP_SIZE; ++y) PutNumber(&w, map->tiles[x][y], " ");
         Put(&w, "\r\n", 2);
     }
-    PutRecords(&w, &map->kinds[0], EndOfKindA);
-    PutRecords(&w, &map->kinds[1], EndOfKindB);
+    PutRecords(&w, &map->kinds[0], TORQMAP_END_OF_A);
+    PutRecords(&w, &map->kinds[1], TORQMAP_END_OF_B);
     PutNumber(&w, EndOfFile, "\r\n");
     return w.size;
 }
@@ -374,7 +369,7 @@ static int CheckCells(const torqmap *map, torqmap_error *fault) {
     for (y = 0; y < TORQMAP_SIZE; ++y) {
         for (x = 0; x < TORQMAP_SIZE; ++x) {
             const int32_t tile = map->tiles[x][y];
-            if (tile >= 0 && tile < SheetTiles) continue;
+            if (tile >= 0 && tile < TORQMAP_SHEET_TILES) continue;
             Fail(fault, 0, "cell %d, %d: tile %ld is not in the tile sheet %s", x, y, (long)tile,
                  SheetRange);
             return 0;
@@ -393,7 +388,7 @@ static int CheckObjects(const torqmap *map, char kind, int64_t firstTile, int pa
         const torqmap_object *o = &objects[i];
         const int64_t tile = firstTile + o->type;
         char place[128];
-        if (o->type >= 0 && (tile < SheetTiles || o->type < paletteTypes)) continue;
+        if (o->type >= 0 && (tile < TORQMAP_SHEET_TILES || o->type < paletteTypes)) continue;
         RecordPlace(place, sizeof place, i, kind, o);
         if (o->type < 0)
             Fail(fault, 0, "%s: the type is negative", place);
@@ -413,22 +408,22 @@ static void NoteBeyondSheet(const torqmap *map, char kind, int64_t firstTile, in
         const torqmap_object *o = &objects[i];
         const int64_t tile = firstTile + o->type;
         char place[128], text[256];
-        if (o->type < 0 || o->type >= paletteTypes || tile < SheetTiles) continue;
+        if (o->type < 0 || o->type >= paletteTypes || tile < TORQMAP_SHEET_TILES) continue;
         RecordPlace(place, sizeof place, i, kind, o);
         snprintf(text, sizeof text,
                  "%s draws nothing in the editor or the game: its tile %ld lies beyond the "
                  "sheet's %d tiles",
-                 place, (long)tile, SheetTiles);
+                 place, (long)tile, TORQMAP_SHEET_TILES);
         note(context, text);
     }
 }
 
 int torqmap_check(const torqmap *map, torqmap_error *fault, torqmap_note note, void *context) {
     if (note) {
-        NoteBeyondSheet(map, 'A', FirstTileOfKindA, PaletteATypes, note, context);
-        NoteBeyondSheet(map, 'B', FirstTileOfKindB, PaletteBTypes, note, context);
+        NoteBeyondSheet(map, 'A', TORQMAP_FIRST_TILE_A, PaletteATypes, note, context);
+        NoteBeyondSheet(map, 'B', TORQMAP_FIRST_TILE_B, PaletteBTypes, note, context);
     }
     return CheckCells(map, fault) &&
-           CheckObjects(map, 'A', FirstTileOfKindA, PaletteATypes, fault) &&
-           CheckObjects(map, 'B', FirstTileOfKindB, PaletteBTypes, fault);
+           CheckObjects(map, 'A', TORQMAP_FIRST_TILE_A, PaletteATypes, fault) &&
+           CheckObjects(map, 'B', TORQMAP_FIRST_TILE_B, PaletteBTypes, fault);
 }

@@ -15,6 +15,15 @@ extern "C" {
 
 #define TORQMAP_VERSION 1  /* the format's version */
 #define TORQMAP_SIZE 64    /* cells per side, the file's first number */
+/* The numbers that end kind A's and kind B's records: an object of kind A
+ * whose type is 9999, or of kind B whose type is 5555, ends its section when
+ * read back. */
+#define TORQMAP_END_OF_A 9999
+#define TORQMAP_END_OF_B 5555
+/* The tile sheet's tiles; an object is drawn with tile type + its kind's first tile. */
+#define TORQMAP_SHEET_TILES 64
+#define TORQMAP_FIRST_TILE_A 24
+#define TORQMAP_FIRST_TILE_B 40
 /* Larger input is refused unread, so that a huge file cannot fill the memory. */
 #define TORQMAP_MAX_BYTES ((size_t)256 << 20)
 

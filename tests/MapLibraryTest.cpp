@@ -1,6 +1,6 @@
-// The map format's C library against the editor's reader, writer and torq-map
-// check: the same maps, bytes, refusals and findings on the shipped maps, the
-// broken fixtures and the integer limits; its allocator and file reading.
+// The map format's C library: its reading at the limits of numbers, lines and
+// input, its bytes, its allocator, its file reading against the editor's, and
+// its check against torq-map check.
 #include <gtest/gtest.h>
 #include <torqmap.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapfile/MapFile.h"
@@ -46,12 +47,6 @@ std::string SizeAndGrid(int lines = 64, const std::string& tile = "16") {
     return text;
 }
 
-std::string Written(const MapContents& map) {
-    std::ostringstream out;
-    WriteMapFile(out, map);
-    return out.str();
-}
-
 std::string Written(const torqmap* map) {
     std::size_t size = 0;
     char* bytes = torqmap_write(map, &size);
@@ -69,75 +64,87 @@ std::vector<MapObject> Objects(const torqmap* map, char kind) {
     return list;
 }
 
-// Both readers on bytes: the same refusal, or the same map and written bytes.
-void ExpectSameReading(const std::string& bytes) {
-    auto editor = std::make_unique<MapContents>();
-    const Refused refused = ReadMapFile(bytes, *editor);
+// What the library makes of bytes: the refusal's line and message, or the
+// objects of kind A it read.
+struct Reading {
+    int line;
+    std::string message;
+    std::vector<MapObject> objectsA = {};
+};
+
+Reading Read(const std::string& bytes) {
     torqmap_error error{};
     const Map map(torqmap_parse(bytes.data(), bytes.size(), &error));
-    ASSERT_EQ(map == nullptr, refused.has_value()) << (map ? refused->describe() : error.message);
-    if (refused) {
-        EXPECT_EQ(error.line, refused->line);
-        EXPECT_EQ(error.message, refused->reason);
-        return;
-    }
-    for (int x = 0; x < 64; ++x)
-        for (int y = 0; y < 64; ++y)
-            ASSERT_EQ(torqmap_tile(map.get(), x, y), editor->tiles[x][y]) << x << ", " << y;
-    EXPECT_EQ(Objects(map.get(), 'A'), editor->objectsA);
-    EXPECT_EQ(Objects(map.get(), 'B'), editor->objectsB);
-    EXPECT_EQ(Written(map.get()), Written(*editor));
+    if (!map) return {error.line, error.message, {}};
+    return {0, "", Objects(map.get(), 'A')};
 }
 
-TEST(MapLibrary, ReadsTheShippedMapsAndFixturesAsTheEditorDoes) {
-    std::vector<std::string> files = {TORQ_SOURCE_DIR "/sample-maps/village",
-                                      TORQ_SOURCE_DIR "/tests/data/maps/example"};
-    for (const auto& entry : fs::directory_iterator(TORQ_SOURCE_DIR "/fuzz/corpus/fuzz_mapfile"))
-        files.push_back(entry.path().string());
-    for (const std::string& file : files) {
+TEST(MapLibrary, ReadsTheShippedMapsBackToTheirOwnBytes) {
+    for (const char* file :
+         {TORQ_SOURCE_DIR "/sample-maps/village", TORQ_SOURCE_DIR "/tests/data/maps/example"}) {
         SCOPED_TRACE(file);
-        ExpectSameReading(ReadBytes(file));
+        const std::string bytes = ReadBytes(file);
+        const Map map(torqmap_parse(bytes.data(), bytes.size(), nullptr));
+        ASSERT_TRUE(map);
+        EXPECT_TRUE(Written(map.get()) == bytes);
     }
-    // The village as saved is the library's bytes, unchanged.
-    const std::string village = ReadBytes(TORQ_SOURCE_DIR "/sample-maps/village");
-    const Map map(torqmap_parse(village.data(), village.size(), nullptr));
-    ASSERT_TRUE(map);
-    EXPECT_EQ(Written(map.get()), village);
 }
 
-TEST(MapLibrary, RefusesAndAcceptsWhatTheEditorDoesAtTheLimits) {
-    const std::string end = "9999\r\n5555\r\n";
-    const std::string grid = SizeAndGrid();
-    const std::vector<std::string> records = {
-        "2147483647 -2147483648 0", "2147483648 0 0", "-2147483649 0 0", "+2147483648 0 0",
-        "-0 +0 007", std::string(63, '0') + "1 0 0", std::string(64, '0') + "1 0 0",
-        std::string(64, '9') + " 0 0", "99999999999x 0 0", "+ 1 2", "- 1 2", "+-5 1 2",
-        "++5 1 2", "-+5 1 2", "1- 2 3", "4294967296 0 0", "-4294967296 0 0", "1e3 0 0",
-        "0x10 0 0", std::string("\0 1 2", 5), "\xff 1 2", "1\v2\f3"};
-    for (const std::string& record : records) {
-        SCOPED_TRACE(record);
-        ExpectSameReading(grid + record + "\r\n" + end);
-    }
-    const std::vector<std::string> files = {
-        "",
-        " \r\n\t",
-        "32\r\n",
-        "sixty-four",
-        SizeAndGrid(10) + "16 16",
-        grid,
-        grid + "1 2",
-        grid + "9999\n1 2 3\n",
-        "\n\n  " + grid + "+3 \t 10\n\n20 9999\r\n0 5 5 5555 junk after the end",
-        SizeAndGrid(64, "-2147483648") + end,
-        // A token of a megabyte, and a megabyte of blanks ahead of a fault.
-        grid + std::string(1 << 20, '7') + "\r\n",
-        std::string(1 << 20, '\n') + "64 x",
-        std::string(1 << 20, ' ') + grid + end,
+// Each record after a fresh grid, read as formatted integer input reads it:
+// a sign, digits and nothing else, within 32 bits and 64 characters.
+TEST(MapLibrary, ReadsNumbersUpToTheirLimits) {
+    struct Case {
+        std::string record;
+        Reading reading;
     };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(i);
-        ExpectSameReading(files[i]);
+    const std::string outside = " is outside the 32-bit integer range";
+    const std::string found = "expected an integer, found ";
+    const Case cases[] = {
+        {"2147483647 -2147483648 0", {0, "", {{INT32_MAX, INT32_MIN, 0}}}},
+        {"-0 +0 007", {0, "", {{0, 0, 7}}}},
+        {std::string(63, '0') + "1 0 0", {0, "", {{1, 0, 0}}}},
+        {"1\v2\f3", {0, "", {{1, 2, 3}}}},
+        {"2147483648 0 0", {66, "2147483648" + outside}},
+        {"-2147483649 0 0", {66, "-2147483649" + outside}},
+        {"+2147483648 0 0", {66, "+2147483648" + outside}},
+        {"4294967296 0 0", {66, "4294967296" + outside}},
+        {"-4294967296 0 0", {66, "-4294967296" + outside}},
+        {std::string(64, '9') + " 0 0", {66, std::string(64, '9') + outside}},
+        {std::string(64, '0') + "1 0 0", {66, found + "\"000000000000000000000000...\""}},
+        {"99999999999x 0 0", {66, found + "\"99999999999x\""}},
+        {"+ 1 2", {66, found + "\"+\""}},
+        {"- 1 2", {66, found + "\"-\""}},
+        {"+-5 1 2", {66, found + "\"+-5\""}},
+        {"++5 1 2", {66, found + "\"++5\""}},
+        {"-+5 1 2", {66, found + "\"-+5\""}},
+        {"1- 2 3", {66, found + "\"1-\""}},
+        {"1e3 0 0", {66, found + "\"1e3\""}},
+        {"0x10 0 0", {66, found + "\"0x10\""}},
+        {std::string("\0 1 2", 5), {66, found + "\"?\""}},
+        {"\xff 1 2", {66, found + "\"?\""}},
+    };
+    const std::string grid = SizeAndGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const Reading reading = Read(grid + c.record + "\r\n9999\r\n5555\r\n");
+        EXPECT_EQ(reading.line, c.reading.line);
+        EXPECT_EQ(reading.message, c.reading.message);
+        EXPECT_EQ(reading.objectsA, c.reading.objectsA);
     }
+}
+
+// No line length or run of bytes changes what is read or the line named.
+TEST(MapLibrary, ReadsLongLinesAndTokens) {
+    const std::string grid = SizeAndGrid();
+    const std::string megabyte(1 << 20, ' ');
+    EXPECT_EQ(Read(megabyte + grid + "1 2\t" + megabyte + "3 9999 5555").objectsA,
+              (std::vector<MapObject>{{1, 2, 3}}));
+    const Reading token = Read(grid + std::string(1 << 20, '7') + "\r\n");
+    EXPECT_EQ(token.line, 66);
+    EXPECT_EQ(token.message, "expected an integer, found \"777777777777777777777777...\"");
+    const Reading late = Read(std::string(1 << 20, '\n') + "64 x");
+    EXPECT_EQ(late.line, (1 << 20) + 1);
+    EXPECT_EQ(late.message, "expected an integer, found \"x\"");
 }
 
 // The line count at the largest input: a fault after nothing but line ends
@@ -156,21 +163,37 @@ TEST(MapLibrary, CountsLinesUpToTheLargestInput) {
     EXPECT_STREQ(error.message, "the file is larger than 256 MiB");
 }
 
+// The editor's bytes, spelt out: the size line, one line a column, each
+// record, the markers.
+std::string Expected(const int32_t (&tiles)[64][64], const std::vector<MapObject>& a,
+                     const std::vector<MapObject>& b) {
+    std::string text = "64\r\n";
+    for (const auto& column : tiles) {
+        for (std::int32_t tile : column) text += std::to_string(tile) + " ";
+        text += "\r\n";
+    }
+    for (const auto& [objects, marker] : {std::pair{&a, "9999"}, {&b, "5555"}}) {
+        for (const MapObject& o : *objects)
+            text += std::to_string(o.type) + " " + std::to_string(o.x) + " " +
+                    std::to_string(o.y) + "\r\n";
+        text += std::string(marker) + "\r\n";
+    }
+    return text + "4444\r\n";
+}
+
 TEST(MapLibrary, WritesTheEditorsBytesForAMapItMakes) {
-    auto editor = std::make_unique<MapContents>();
+    int32_t tiles[64][64];
     const Map map(torqmap_new(nullptr));
     for (int x = 0; x < 64; ++x)
         for (int y = 0; y < 64; ++y) {
-            editor->tiles[x][y] = x * 64 + y - 2000;
-            ASSERT_TRUE(torqmap_set_tile(map.get(), x, y, x * 64 + y - 2000));
+            tiles[x][y] = x == 0 && y == 0 ? INT32_MIN : x * 64 + y - 2000;
+            ASSERT_TRUE(torqmap_set_tile(map.get(), x, y, tiles[x][y]));
         }
-    editor->tiles[0][0] = INT32_MIN;
-    torqmap_set_tile(map.get(), 0, 0, INT32_MIN);
-    editor->objectsA = {{9999, 1, 2}, {INT32_MAX, INT32_MIN, -1}};
-    editor->objectsB = {{5555, 0, 0}};
-    for (const MapObject& o : editor->objectsA) torqmap_add_object(map.get(), 'A', {o.type, o.x, o.y});
-    for (const MapObject& o : editor->objectsB) torqmap_add_object(map.get(), 'B', {o.type, o.x, o.y});
-    const std::string bytes = Written(*editor);
+    const std::vector<MapObject> a = {{9999, 1, 2}, {INT32_MAX, INT32_MIN, -1}};
+    const std::vector<MapObject> b = {{5555, 0, 0}};
+    for (const MapObject& o : a) torqmap_add_object(map.get(), 'A', {o.type, o.x, o.y});
+    for (const MapObject& o : b) torqmap_add_object(map.get(), 'B', {o.type, o.x, o.y});
+    const std::string bytes = Expected(tiles, a, b);
     EXPECT_TRUE(Written(map.get()) == bytes);
 
     // Into a buffer: the size always, the bytes only where they fit.
@@ -254,7 +277,7 @@ TEST_F(MapLibraryFileTest, ReadsFilesAsTheEditorDoes) {
             EXPECT_EQ(error.line, refused->line);
             EXPECT_EQ(error.message, refused->reason);
         } else {
-            EXPECT_EQ(Written(map.get()), Written(*editor));
+            EXPECT_TRUE(Written(map.get()) == ReadBytes(path));
         }
     }
 }
