@@ -60,4 +60,9 @@ if(BUILD_TESTING AND NOT TORQ_SANITIZE AND NOT TORQ_FUZZ)
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/library/installed.py
       --build ${CMAKE_BINARY_DIR} --source ${CMAKE_SOURCE_DIR} --torq-map $<TARGET_FILE:torq-map>)
   set_tests_properties(library.installed PROPERTIES LABELS library TIMEOUT 120)
+  add_test(NAME library.examples
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/library/examples.py
+      --examples ${CMAKE_BINARY_DIR}/examples --source ${CMAKE_SOURCE_DIR}
+      --torq-map $<TARGET_FILE:torq-map>)
+  set_tests_properties(library.examples PROPERTIES LABELS library)
 endif()
