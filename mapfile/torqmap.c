@@ -119,21 +119,34 @@ int torqmap_add_object(torqmap *map, char kind, torqmap_object object) {
 
 /* ---- Reading ---- */
 
-/* Walks the bytes token by token, counting lines, and turns each token into a
- * whole 32-bit integer or a reason why not. The line count cannot overflow:
- * the input is at most TORQMAP_MAX_BYTES long. */
+/* Walks the bytes token by token and turns each token into a whole 32-bit
+ * integer or a reason why not. Lines are counted only for a message. */
 typedef struct {
-    const char *at, *end;
-    int line, token_line;
-    int ended; /* the last token asked for was not there */
+    const char *bytes, *at, *end;
+    const char *token; /* the last token's start */
+    int ended;         /* the last token asked for was not there */
     torqmap_error *error;
 } reader;
 
-/* White space: 1 for a blank, 2 for a line end; 0 for the bytes of a token. */
-static const unsigned char Space[256] = {[' '] = 1, ['\t'] = 1, ['\r'] = 1, ['\v'] = 1,
-                                         ['\f'] = 1, ['\n'] = 2};
+/* White space: the blank, tab, line end, vertical tab, form feed, return. */
+static const unsigned char Space[256] = {[' '] = 1, ['\t'] = 1, ['\n'] = 1,
+                                         ['\v'] = 1, ['\f'] = 1, ['\r'] = 1};
+
+static int IsSpace(char c) { return Space[(unsigned char)c]; }
 
 static int IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/* The line p lies on: 1 and one more for each line end before it. The count
+ * fits an int: the input is at most TORQMAP_MAX_BYTES long. */
+static int LineAt(const reader *r, const char *p) {
+    const char *at = r->bytes;
+    int line = 1;
+    while (at < p && (at = (const char *)memchr(at, '\n', (size_t)(p - at)))) {
+        ++line;
+        ++at;
+    }
+    return line;
+}
 
 /* token in double quotes, cut after QuotedLength characters ("..." then
  * follows), with bytes outside printable ASCII shown as '?'. */
@@ -145,7 +158,7 @@ static int NotAnInteger(reader *r, const char *token, size_t length) {
         shown[i] = c >= 32 && c < 127 ? (char)c : '?';
     }
     shown[i] = '\0';
-    Fail(r->error, r->token_line, "expected an integer, found \"%s%s", shown,
+    Fail(r->error, LineAt(r, token), "expected an integer, found \"%s%s", shown,
          length > QuotedLength ? "...\"" : "\"");
     return 0;
 }
@@ -173,7 +186,7 @@ static int ParseToken(reader *r, const char *token, size_t length, int32_t *valu
     }
     if (p != last) return NotAnInteger(r, token, length);
     if (outside) {
-        Fail(r->error, r->token_line, "%.*s is outside the 32-bit integer range", (int)length,
+        Fail(r->error, LineAt(r, token), "%.*s is outside the 32-bit integer range", (int)length,
              token);
         return 0;
     }
@@ -181,37 +194,54 @@ static int ParseToken(reader *r, const char *token, size_t length, int32_t *valu
     return 1;
 }
 
-/* 0 at the end of the input (ended set) or, with the error set, on a token
- * that is not a 32-bit integer. Up to ten digits ended by white space are
- * read on the way; anything else is left to ParseToken. */
-static int Next(reader *r, int32_t *value) {
-    const char *p = r->at, *end = r->end, *start, *digits;
-    uint64_t magnitude = 0;
-    int negative, line = r->line;
-    for (; p < end && Space[(unsigned char)*p]; ++p) line += Space[(unsigned char)*p] >> 1;
-    r->line = line;
+/* Next's way for any token: white space of any length, then the token whole. */
+static int NextAnyToken(reader *r, int32_t *value) {
+    const char *p = r->at, *end = r->end;
+    while (p < end && IsSpace(*p)) ++p;
     r->ended = p == end;
     if (r->ended) return 0;
-    r->token_line = line;
-    start = p;
-    negative = *p == '-';
-    if (negative || *p == '+') ++p;
-    for (digits = p; p < end && IsDigit(*p) && p - digits < 10; ++p)
-        magnitude = magnitude * 10 + (uint64_t)(*p - '0');
-    if (p > digits && (p == end || Space[(unsigned char)*p]) &&
-        magnitude <= (uint64_t)INT32_MAX + (uint64_t)negative) {
-        r->at = p;
-        *value = negative ? (int32_t)(0u - (uint32_t)magnitude) : (int32_t)magnitude;
+    r->token = p;
+    while (p < end && !IsSpace(*p)) ++p;
+    r->at = p;
+    return ParseToken(r, r->token, (size_t)(p - r->token), value);
+}
+
+/* 0 at the end of the input (ended set) or, with the error set, on a token
+ * that is not a 32-bit integer. The usual case, one blank or none and then one
+ * to three digits followed by white space, is read in a few steps without a
+ * loop: each token's start waits on the last one's end, so the steps between
+ * are what a read costs. */
+static int Next(reader *r, int32_t *value) {
+    const char *p = r->at;
+    unsigned first, second, third;
+    if (r->end - p < 5) return NextAnyToken(r, value);
+    p += IsSpace(p[0]) && !IsSpace(p[1]);
+    first = (unsigned char)p[0] - '0';
+    second = (unsigned char)p[1] - '0';
+    third = (unsigned char)p[2] - '0';
+    if (first > 9) return NextAnyToken(r, value);
+    r->token = p;
+    if (second > 9 && IsSpace(p[1])) {
+        *value = (int32_t)first;
+        r->at = p + 1;
         return 1;
     }
-    while (p < end && !Space[(unsigned char)*p]) ++p;
-    r->at = p;
-    return ParseToken(r, start, (size_t)(p - start), value);
+    if (second <= 9 && third > 9 && IsSpace(p[2])) {
+        *value = (int32_t)(first * 10 + second);
+        r->at = p + 2;
+        return 1;
+    }
+    if (second <= 9 && third <= 9 && IsSpace(p[3])) {
+        *value = (int32_t)(first * 100 + second * 10 + third);
+        r->at = p + 3;
+        return 1;
+    }
+    return NextAnyToken(r, value);
 }
 
 /* After Next failed: at the end of the input, says what the end came before. */
 static int EndedBefore(reader *r, const char *what) {
-    if (r->ended) Fail(r->error, r->line, "the file ends %s", what);
+    if (r->ended) Fail(r->error, LineAt(r, r->end), "the file ends %s", what);
     return 0;
 }
 
@@ -246,7 +276,8 @@ static int ReadSections(reader *r, torqmap *map) {
     int32_t size = 0;
     if (!Next(r, &size)) return EndedBefore(r, "before the map size");
     if (size != TORQMAP_SIZE) {
-        Fail(r->error, r->token_line, "map size is %ld, expected %d", (long)size, TORQMAP_SIZE);
+        Fail(r->error, LineAt(r, r->token), "map size is %ld, expected %d", (long)size,
+             TORQMAP_SIZE);
         return 0;
     }
     return ReadGrid(r, map) && ReadRecords(r, map, &map->kinds[0], TORQMAP_END_OF_A) &&
@@ -266,10 +297,8 @@ torqmap *torqmap_parse_with(const char *bytes, size_t size, const torqmap_alloca
         Fail(error, 0, "out of memory");
         return NULL;
     }
-    r.at = bytes;
+    r.bytes = r.at = r.token = bytes;
     r.end = bytes + size;
-    r.line = 1;
-    r.token_line = 0;
     r.ended = 0;
     r.error = error;
     if (ReadSections(&r, map)) return map;

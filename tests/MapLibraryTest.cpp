@@ -104,6 +104,8 @@ TEST(MapLibrary, ReadsNumbersUpToTheirLimits) {
         {"-0 +0 007", {0, "", {{0, 0, 7}}}},
         {std::string(63, '0') + "1 0 0", {0, "", {{1, 0, 0}}}},
         {"1\v2\f3", {0, "", {{1, 2, 3}}}},
+        {"12\t\t345  6789", {0, "", {{12, 345, 6789}}}},
+        {"0099 000 1", {0, "", {{99, 0, 1}}}},
         {"2147483648 0 0", {66, "2147483648" + outside}},
         {"-2147483649 0 0", {66, "-2147483649" + outside}},
         {"+2147483648 0 0", {66, "+2147483648" + outside}},
@@ -122,6 +124,15 @@ TEST(MapLibrary, ReadsNumbersUpToTheirLimits) {
         {"0x10 0 0", {66, found + "\"0x10\""}},
         {std::string("\0 1 2", 5), {66, found + "\"?\""}},
         {"\xff 1 2", {66, found + "\"?\""}},
+        // Short numbers inside a line, where a blank comes before them.
+        {"5 7 6", {0, "", {{5, 7, 6}}}},
+        {"5 42\t6", {0, "", {{5, 42, 6}}}},
+        {"5 999 6", {0, "", {{5, 999, 6}}}},
+        {"5 1234 6", {0, "", {{5, 1234, 6}}}},
+        {"5 1- 6", {66, found + "\"1-\""}},
+        {"5 12x 6", {66, found + "\"12x\""}},
+        {"5 123x 6", {66, found + "\"123x\""}},
+        {"5 1.5 6", {66, found + "\"1.5\""}},
     };
     const std::string grid = SizeAndGrid();
     for (const Case& c : cases) {
@@ -142,6 +153,11 @@ TEST(MapLibrary, ReadsLongLinesAndTokens) {
     const Reading token = Read(grid + std::string(1 << 20, '7') + "\r\n");
     EXPECT_EQ(token.line, 66);
     EXPECT_EQ(token.message, "expected an integer, found \"777777777777777777777777...\"");
+    // Numbers that end the input, with no white space after them.
+    EXPECT_EQ(Read(grid + "7 8 9 9999 5555").objectsA, (std::vector<MapObject>{{7, 8, 9}}));
+    const Reading cut = Read(grid + "7 8 9 99");
+    EXPECT_EQ(cut.line, 66);
+    EXPECT_EQ(cut.message, "the file ends before the 9999 marker");
     const Reading late = Read(std::string(1 << 20, '\n') + "64 x");
     EXPECT_EQ(late.line, (1 << 20) + 1);
     EXPECT_EQ(late.message, "expected an integer, found \"x\"");
