@@ -58,13 +58,12 @@ static object_list *KindList(torqmap *map, char kind) {
     return NULL;
 }
 
+/* Grows a list by doubling; 0 when the memory runs out or the size would overflow. */
 static int Append(torqmap *map, object_list *list, torqmap_object object) {
     if (list->count == list->capacity) {
-        const size_t most = (size_t)-1 / sizeof(torqmap_object);
-        size_t capacity = list->capacity ? list->capacity : 64;
+        const size_t capacity = list->capacity ? 2 * list->capacity : 64;
         void *grown;
-        if (list->capacity > most / 2) return 0;
-        if (list->capacity) capacity = list->capacity * 2;
+        if (list->capacity > (size_t)-1 / sizeof(torqmap_object) / 2) return 0;
         grown = Resize(&map->allocator, list->records, capacity * sizeof(torqmap_object));
         if (!grown) return 0;
         list->records = (torqmap_object *)grown;
@@ -297,7 +296,8 @@ torqmap *torqmap_parse_with(const char *bytes, size_t size, const torqmap_alloca
         Fail(error, 0, "out of memory");
         return NULL;
     }
-    r.bytes = r.at = r.token = bytes;
+    /* No bytes may come as a null pointer, which takes no offset, even 0. */
+    r.bytes = r.at = r.token = bytes ? bytes : "";
     r.end = bytes + size;
     r.ended = 0;
     r.error = error;
