@@ -166,14 +166,13 @@ TEST(MapLibrary, ReadsLongLinesAndTokens) {
 // The line count at the largest input: a fault after nothing but line ends
 // names its line; one byte more is refused unread.
 TEST(MapLibrary, CountsLinesUpToTheLargestInput) {
-    std::string bytes(TORQMAP_MAX_BYTES, '\n');
-    bytes.back() = 'x';
+    std::string bytes(TORQMAP_MAX_BYTES + 1, '\n');
+    bytes[TORQMAP_MAX_BYTES - 1] = 'x';
     torqmap_error error{};
-    EXPECT_FALSE(Map(torqmap_parse(bytes.data(), bytes.size(), &error)));
+    EXPECT_FALSE(Map(torqmap_parse(bytes.data(), TORQMAP_MAX_BYTES, &error)));
     EXPECT_EQ(error.line, static_cast<int>(TORQMAP_MAX_BYTES));
     EXPECT_STREQ(error.message, "expected an integer, found \"x\"");
 
-    bytes.push_back('\n');
     EXPECT_FALSE(Map(torqmap_parse(bytes.data(), bytes.size(), &error)));
     EXPECT_EQ(error.line, 0);
     EXPECT_STREQ(error.message, "the file is larger than 256 MiB");
