@@ -17,11 +17,7 @@
 ToolState tools;
 
 namespace {
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-bool OnMap(Cell c) { return 0 <= c.x && c.x < MapSize && 0 <= c.y && c.y < MapSize; }
-
-bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
+bool PointerOverMap() { return inputManager->pointerOverMap(); }
 
 std::string CellText(Cell c) { return std::to_string(c.x) + ", " + std::to_string(c.y); }
 
@@ -62,10 +58,7 @@ void FillDraggedRectangle() {
 }
 }  // namespace
 
-Cell PointerCell() {
-    return {FloorDiv(inputManager->mouseX - MapOrigin, CellPixels),
-            FloorDiv(inputManager->mouseY - MapOrigin, CellPixels)};
-}
+Cell PointerCell() { return inputManager->pointerCell(); }
 
 Cell RectangleCorner() {
     const Cell c = PointerCell();

@@ -29,11 +29,11 @@ const int LastTerrainTile = 15;
 const int HighestPaletteTile = InitialTile;
 
 MapObject ObjectUnderPointer(int type) {
-    return {type, (inputManager->mouseX - MapOrigin) / CellPixels,
-            (inputManager->mouseY - MapOrigin) / CellPixels};
+    const Cell cell = inputManager->pointerCell();
+    return {type, cell.x, cell.y};
 }
 
-bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
+bool PointerOverMap() { return inputManager->pointerOverMap(); }
 
 void Place(char kind, std::vector<MapObject>& objects, int type) {
     objects.push_back(ObjectUnderPointer(type));
@@ -88,14 +88,14 @@ void RightRelease() {
 }  // namespace
 
 void paintAtCursor() {
-    PaintBrushAt((inputManager->mouseX - MapOrigin) / CellPixels,
-                 (inputManager->mouseY - MapOrigin) / CellPixels);
+    const Cell cell = inputManager->pointerCell();
+    PaintBrushAt(cell.x, cell.y);
 }
 
 void PaintBrushAt(int cx0, int cy0) {
     for (int cx = cx0; cx < cx0 + brushSize; ++cx) {
         for (int cy = cy0; cy < cy0 + brushSize; ++cy) {
-            if (0 <= cx && cx < MapSize && 0 <= cy && cy < MapSize) {
+            if (OnMap({cx, cy})) {
                 if (extras) history.notePaint(cx, cy);
                 mapManager->grid[cx][cy].tile = mapManager->selectedTile;
             }

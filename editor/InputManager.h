@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/Manager.h"
+#include "map/MapGeometry.h"
 
 class InputManager : public Manager {
 public:
@@ -44,6 +45,10 @@ public:
     // released. With extras the quit button needs both press and release.
     int pressX = -1;
     int pressY = -1;
+
+    // The cell under the pointer, rounded down off the map too.
+    Cell pointerCell() const { return CellAt(mouseX, mouseY); }
+    bool pointerOverMap() const { return OverMap(mouseX, mouseY); }
 
 private:
     void handleKeyPress(const SDL_keysym& key);

@@ -11,6 +11,7 @@
 #include "engine/Registry.h"
 #include "frame/ToolLayers.h"
 #include "map/DrawMap.h"
+#include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "video/ScreenLayout.h"
@@ -101,10 +102,9 @@ StillChange CompareStillStates(const StillState& drawn, const StillState& now, S
             bottom = std::max(bottom, y);
         }
     }
-    cells = {static_cast<Sint16>(MapOrigin + CellPixels * left),
-             static_cast<Sint16>(MapOrigin + CellPixels * top),
-             static_cast<Uint16>(CellPixels * (right - left + 1)),
-             static_cast<Uint16>(CellPixels * (bottom - top + 1))};
+    const ScreenRect r = CellsRectangle(left, top, right, bottom);
+    cells = {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
+             static_cast<Uint16>(r.h)};
     return StillChange::Cells;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
+#include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
@@ -34,11 +35,10 @@ namespace {
 const int HelpLinePixels = 20;
 const int HelpMargin = 12;
 const int GridStep = 8 * CellPixels;
-const int MapEnd = MapOrigin + MapSize * CellPixels;  // one past the map's last pixel
 
 OutlineView CellsFrame(int left, int top, int right, int bottom) {
-    return {true, MapOrigin + CellPixels * left, MapOrigin + CellPixels * top,
-            CellPixels * (right - left + 1), CellPixels * (bottom - top + 1)};
+    const ScreenRect r = CellsRectangle(left, top, right, bottom);
+    return {true, r.x, r.y, r.w, r.h};
 }
 
 void Dot(SDL_Surface* target, int x, int y, Uint32 colour) {
@@ -59,7 +59,7 @@ OutlineView CurrentOutline() {
                           std::max(a.y, b.y));
     }
     if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
-        !MapArea.contains(inputManager->mouseX, inputManager->mouseY))
+        !inputManager->pointerOverMap())
         return {};
     const Cell c = PointerCell();
     if (editMode != PaintTiles) return CellsFrame(c.x, c.y, c.x, c.y);
