@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
-#include "editor/EditingActions.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "frame/ToolLayers.h"
@@ -83,8 +83,8 @@ void CaptureStillState(StillState& state) {
     state.widgets.clear();
     for (const Widget* w : widgetList)
         state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
-    state.gridShown = extras && tools.gridShown;
-    state.helpShown = extras && tools.helpShown;
+    state.gridShown = DesignerLayersShown() && tools.gridShown;
+    state.helpShown = DesignerLayersShown() && tools.helpShown;
 }
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {

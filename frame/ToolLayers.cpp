@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
@@ -52,7 +53,7 @@ bool operator==(const OutlineView& a, const OutlineView& b) {
 }
 
 OutlineView CurrentOutline() {
-    if (!extras || tools.helpShown) return {};
+    if (!DesignerLayersShown() || tools.helpShown) return {};
     if (tools.rectangleDrag) {
         const Cell a = tools.anchor, b = RectangleCorner();
         return CellsFrame(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
@@ -61,7 +62,7 @@ OutlineView CurrentOutline() {
     if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
         !inputManager->pointerOverMap())
         return {};
-    const Cell c = PointerCell();
+    const Cell c = inputManager->pointerCell();
     if (editMode != PaintTiles) return CellsFrame(c.x, c.y, c.x, c.y);
     return CellsFrame(c.x, c.y, std::min(c.x + brushSize, MapSize) - 1,
                       std::min(c.y + brushSize, MapSize) - 1);

@@ -20,6 +20,7 @@
 #include "map/MapManager.h"
 #include "map/MapObject.h"
 #include "tests/FaultSupport.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
 #include "video/DrawTile.h"
@@ -245,6 +246,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         CopyShippedImages(dir);
+        ChooseActions(false);
         inputManager = new InputManager;
         mapManager = new MapManager;
         inputManager->init("engine.cfg");
