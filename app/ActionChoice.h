@@ -1,5 +1,6 @@
 // The one place engine.cfg's extras is read: on, it chooses the designer's
-// set of actions (editor/DesignerActions.h), else the Parts' plain set.
+// set of actions (editor/DesignerActions.h), else the plain set
+// (editor/EditingActions.h), the editor without additions.
 #pragma once
 
 #include "config/Config.h"

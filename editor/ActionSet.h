@@ -1,5 +1,5 @@
 // What the mouse and the keys do, as one set of actions chosen once at
-// start-up (app/ActionChoice.h): the Parts' plain set (EditingActions.h) or
+// start-up (app/ActionChoice.h): the plain set (EditingActions.h) or
 // the designer's (DesignerActions.h), which builds on it. The input manager
 // hands every event to the chosen set and never asks which one it is.
 #pragma once

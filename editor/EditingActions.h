@@ -1,4 +1,4 @@
-// The Parts' editing actions, the plain set: what the mouse does to the map -
+// The editing actions of the plain set: what the mouse does to the map -
 // choosing from the palette, painting with a square brush, placing and
 // removing objects, brush size, save and load. Every key but Escape does
 // nothing. The designer's set (DesignerActions.h) builds on its steps.
@@ -41,7 +41,7 @@ protected:
     void leftRelease(int x, int y);
     void rightRelease();
 
-    // The steps that the designer's set adds to, each as the Parts give it.
+    // The steps that the designer's set adds to, each as the plain editor has it.
     // Writes the selected tile into a cell of the map.
     virtual void paintCell(int cx, int cy);
     // Appends an object of the type at the pointer's cell; kind is 'A' or 'B'.

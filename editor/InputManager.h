@@ -55,9 +55,9 @@ private:
     void handleActive(bool gain, unsigned state);
     void handlePress(int button);
     void handleRelease(int button);
-    // Escape went down while the window had the focus, and has not lost it
-    // since: SDL makes up releases for the keys held when the focus leaves,
-    // which the designer's set does not take for Escape.
+    // Escape went down while the window had the focus and has not lost it
+    // since. SDL makes up releases for the keys held when the focus leaves;
+    // the designer's set ends the editor only on the release of such a press.
     bool escapePressed = false;
 };
 

@@ -24,7 +24,7 @@ inline bool OverMap(int x, int y) { return MapArea.contains(x, y); }
 constexpr bool OnMap(Cell c) { return 0 <= c.x && c.x < MapSize && 0 <= c.y && c.y < MapSize; }
 
 // The cell of one axis that holds pixel p, rounded down: negative before the
-// map, MapSize or more beyond it. Over the map it is the Parts' (p - 8) / 8.
+// map, MapSize or more beyond it. Over the map it is (p - 8) / 8.
 constexpr int CellOf(int p) {
     const int d = p - MapOrigin;
     return d >= 0 ? d / CellPixels : -((CellPixels - 1 - d) / CellPixels);
