@@ -159,15 +159,40 @@ bool WriteCopy(const std::string& near, const std::string& text, bool synced, st
     return true;
 }
 
+// Reads the whole file from its start; false where it cannot be read.
+bool ReadAll(int fd, std::string& bytes) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+        at += got;
+    }
+}
+
+// After a failed in-place write: the old bytes back, which fit where they
+// stood before the file was emptied. Best effort: the copy holds the new text.
+void PutBack(int fd, const std::string& bytes, bool synced) {
+    if (ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, bytes) && synced)
+        fsync(fd);
+}
+
 // Writes the text into the file itself, once a whole copy is safe elsewhere.
 bool SaveInPlace(const std::string& path, const std::string& target, const std::string& text,
                  const SaveOptions& options, std::string& reason) {
     // Opened first, so that a file we may not write fails before any copy is made.
-    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = Reason(errno);
         return false;
     }
+    // What the file holds now, to put back if the write fails part-way; a file
+    // we may write but not read cannot be put back, and the copy then holds it all.
+    std::string before;
+    const bool readable = ReadAll(fd, before);
     std::string copy;
     if (!WriteCopy(DirectoryOf(path), text, options.synced, copy, reason)) {
         close(fd);
@@ -177,14 +202,18 @@ bool SaveInPlace(const std::string& path, const std::string& target, const std::
     // the whole file; the line outlives a crash, as a status line would not.
     std::fprintf(stderr, "Saving %s in place; the complete %s is in %s\n", path.c_str(),
                  options.what.c_str(), copy.c_str());
-    // Emptied first: a write cut short leaves the start of the new text (a
+    // Emptied first: a save killed part-way leaves the start of the new text (a
     // map's reader refuses it unless it holds the whole map), never old and
     // new bytes mixed into a file that reads as whole.
     const bool written =
         ftruncate(fd, 0) == 0 && WriteAll(fd, text) && (!options.synced || fsync(fd) == 0);
     const int error = errno;
-    const bool closed = close(fd) == 0;
+    const bool closed = written && close(fd) == 0;
     if (!written || !closed) {
+        if (!written) {
+            if (readable) PutBack(fd, before, options.synced);
+            close(fd);
+        }
         reason =
             Reason(written ? errno : error) + "; the complete " + options.what + " is in " + copy;
         return false;

@@ -23,10 +23,10 @@ struct SaveOptions {
 // owner or group we may not set, a directory we may not write), the text goes
 // to a synced copy first (in path's directory, else in $TMPDIR), a line on
 // standard error names that copy, and the file is then written in place. On
-// failure reason says why; an existing file is left as it was, except after
-// an in-place write that failed part-way: reason then ends "; the complete
-// <what> is in <copy>" and the copy is kept. Unsynced, the same steps skip
-// every fsync.
+// failure reason says why and an existing file is left as it was: an in-place
+// write that fails part-way writes the old bytes back, keeps the copy, and
+// reason ends "; the complete <what> is in <copy>". Unsynced, the same steps
+// skip every fsync.
 bool SaveFileAtomically(const std::string& path, const std::string& text, std::string& reason,
                         const SaveOptions& options = {});
 // Follows symbolic links from path, as a save does, to the name the file

@@ -43,7 +43,7 @@ const char* const Folders[] = {"maps", "game", "tmp"};
 const char* const ErrorLog = "errors.log";
 const std::string InPlaceNotice = "Saving maps/village in place; the complete map is in ";
 
-enum class Bytes { Old, New, NewCut, Absent, Device };
+enum class Bytes { Old, New, Absent, Device };
 enum class Owner { Root, Nobody, RootNoGroup };
 enum class Saver { Root, Nobody };
 // Where the line on standard error says the copy for an in-place write is.
@@ -250,9 +250,9 @@ const SaveSetup setups[] = {
          return true;
      },
      Saver::Root,
-     {{"maps/village", Bytes::NewCut, "../game/village", Owner::Root, 0},
-      {"game/village", Bytes::NewCut, nullptr, Owner::Root, 0644},
-      {"game/second", Bytes::NewCut, nullptr, Owner::Root, 0644}},
+     {{"maps/village", Bytes::Old, "../game/village", Owner::Root, 0},
+      {"game/village", Bytes::Old, nullptr, Owner::Root, 0644},
+      {"game/second", Bytes::Old, nullptr, Owner::Root, 0644}},
      "Could not save maps/village: No space left on device; the complete map is in <copy>",
      Copy::InMaps},
     {"LinkToADevice",
@@ -311,10 +311,6 @@ void CheckName(const Name& n) {
     switch (n.bytes) {
         case Bytes::Old: EXPECT_EQ(now, oldMap); break;
         case Bytes::New: EXPECT_EQ(now, newMap); break;
-        case Bytes::NewCut:
-            EXPECT_LT(now.size(), newMap.size());
-            EXPECT_EQ(now, newMap.substr(0, now.size()));
-            break;
         case Bytes::Absent:
         case Bytes::Device: EXPECT_EQ(now, ""); break;
     }
