@@ -2,7 +2,18 @@
 // and runs one frame per update.
 #pragma once
 
+#include <stdexcept>
+
 #include "engine/Application.h"
+
+// The map to open at start cannot be used: a map argument refused, or with
+// extras a name that leaves no room for the editor's files beside it. It
+// ends the start before anything is read or written; main says why and ends
+// with status 2, as for any wrong command line.
+class MapRefusedAtStart : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class EditorApplication : public Application {
 public:
@@ -10,7 +21,8 @@ public:
     // Reads the configuration, creates all managers, then initialises them in
     // registry order; opens the map named on the command line, if any (with
     // extras, else mapname's), and starts keeping unsaved work. A
-    // StartupFailure leaves the rest created but not initialised.
+    // StartupFailure leaves the rest created but not initialised; a
+    // MapRefusedAtStart leaves them initialised, no map opened.
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
     void shutdown() override;
@@ -20,4 +32,5 @@ public:
 
 private:
     void openMapAtStart();
+    void refuseUnusableMap() const;
 };

@@ -1,17 +1,19 @@
 // Keeps a designer's unsaved work, with extras: while the map on screen differs
 // from the saved one it is kept in .<map name>.unsaved in the maps directory
-// (written as a save writes, every autosave_seconds and at every end), which
-// is removed on a save or an undo back to the saved map; the next start finds
-// it and puts it back as one undoable step.
+// (made afresh at every write, every autosave_seconds and at every end, with
+// a mark of the map file it was made from), which a save removes; the next
+// start finds it and puts it back as one undoable step. A second editor on
+// the same map keeps its own, .<map name>.unsaved-2, and so on.
 #pragma once
 
 // At start, once the map has been opened: reads autosave_seconds, lets saves
 // keep the files they replace unseen, and brings back a recovery file that
 // holds a good map other than the one on screen. Does nothing without extras.
 void StartKeepingWork();
-// Each frame after the events: removes the recovery file once nothing is
-// unsaved, writes it when the timer is due and something changed, and on a
-// quit request (Escape, the window's close, SIGTERM) writes it a last time.
+// Each frame after the events: removes the recovery file after a save,
+// writes it when the timer is due and something changed, and on a quit
+// request (Escape, the window's close, SIGTERM, SIGHUP, SIGQUIT) writes it a
+// last time; when that write fails the quit is held back once, saying why.
 void KeepWork();
 // Milliseconds until the timer is next due, 0 when it is; -1 without a timer.
 // A loop that waits for input at rest (the browser's) wakes by then.

@@ -734,7 +734,9 @@ def RecoverAfterEscape(t):
     editor.expectExit(0, "Escape with changes unsaved")
     if work.mapsListing() != [".village.unsaved", "village"]:
         raise Failure("after Escape the maps directory holds %s" % work.mapsListing())
-    ExpectMapFile(work.mapPath(".village.unsaved"), work.readMap(".village.unsaved"),
+    # The map, then a line naming the map file it was made from.
+    kept = work.readMap(".village.unsaved")
+    ExpectMapFile(work.mapPath(".village.unsaved"), kept[:kept.rindex(b"made from ")],
                   painted.bytes())
 
     editor = t.start(server, work)
@@ -755,8 +757,9 @@ def RecoverAfterEscape(t):
     ExpectTitle(editor, "Torq map editor - village", "undone back to the saved map")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
-    if work.mapsListing() != ["village"]:
-        raise Failure("undone back to the saved map, the maps directory still holds %s"
+    # Undone, the work is kept all the same until a save: it may be all there is of it.
+    if work.mapsListing() != [".village.unsaved", "village"]:
+        raise Failure("undone back to the saved map, the maps directory holds %s"
                       % work.mapsListing())
 
 
