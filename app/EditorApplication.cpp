@@ -33,7 +33,7 @@ const std::vector<KnownKey> EngineKeys = {{"h_res", true},
                                           {"full_screen", true},
                                           {"use_opengl", true},
                                           {"extras", true},
-                                          {"autosave_seconds", true},
+                                          {"autosave_seconds", true, 0, MaxAutosaveSeconds},
                                           {"mapname", false},
                                           {"maps_dir", false}};
 

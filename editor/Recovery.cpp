@@ -28,9 +28,6 @@
 #include "video/StatusLine.h"
 
 namespace {
-// A longer period is no timer a designer would want; it also keeps the
-// milliseconds within SDL's 32-bit ticks.
-const long MaxAutosaveSeconds = 24L * 60 * 60;
 // Editors on one map at once, each with a recovery file of its own: the
 // first .<map>.unsaved, the others .<map>.unsaved-2 and on.
 const int MostEditors = 9;

@@ -6,6 +6,10 @@
 // the same map keeps its own, .<map name>.unsaved-2, and so on.
 #pragma once
 
+// The longest autosave period in seconds: a longer one is no timer a designer
+// would want; it also keeps the milliseconds within SDL's 32-bit ticks.
+constexpr long MaxAutosaveSeconds = 24L * 60 * 60;
+
 // At start, once the map has been opened: reads autosave_seconds, lets saves
 // keep the files they replace unseen, and brings back a recovery file that
 // holds a good map other than the one on screen. Does nothing without extras.

@@ -54,7 +54,7 @@ protected:
     // extras as engine.cfg would give it: 1, 0, or absent (nullopt).
     void start(std::optional<float> extrasValue) {
         CopyShippedImages(dir);
-        if (extrasValue) application->config["extras"] = {1, *extrasValue, ""};
+        if (extrasValue) application->config["extras"] = {ConfigKind::Number, *extrasValue, ""};
         StartEditorManagers();
     }
 
