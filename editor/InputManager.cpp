@@ -128,6 +128,7 @@ void InputManager::handleKeyRelease(const SDL_keysym& key) {
 
 void InputManager::handleActive(bool gain, unsigned state) {
     if ((state & SDL_APPINPUTFOCUS) && !gain) escapePressed = false;
+    if ((state & SDL_APPINPUTFOCUS) && gain) LookAtMapFileSoon();
     if (state & SDL_APPMOUSEFOCUS) pointerInWindow = gain;
 }
 

@@ -237,4 +237,45 @@ TEST_F(RecoveryFilesTest, AnEndingWhoseWriteFailsIsHeldBackOnce) {
         fs::remove(RecoveryFile);
     }
 }
+
+// Another program changes the map file while the editor is open: at a focus
+// gain or within a few seconds the editor notices. With nothing unsaved it
+// loads the file as one undo step; unsaved changes are kept, and the next
+// save keeps the other version. The editor's own saves are no change.
+TEST_F(RecoveryFilesTest, AMapFileChangedBehindTheEditorIsNoticed) {
+    start(Extras);
+    WriteBytes("maps/village", MapOfTile(2));
+    PushActive(1, SDL_APPINPUTFOCUS);
+    frame();
+    EXPECT_EQ(MapNowBytes(), MapOfTile(2));
+    EXPECT_EQ(CurrentStatus(),
+              "maps/village changed on disk; loaded it (Ctrl+Z brings back the earlier map)");
+    pressKey(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(MapNowBytes(), MapOfTile(1));
+    pressKey(SDLK_y, KMOD_LCTRL);
+
+    paint(5);
+    const std::string painted = MapNowBytes();
+    WriteBytes("maps/village", MapOfTile(3));
+    const Uint32 begun = SDL_GetTicks();
+    while (SDL_GetTicks() - begun < 2100) {
+        frame();
+        SDL_Delay(17);
+    }
+    EXPECT_EQ(MapNowBytes(), painted);
+    EXPECT_EQ(CurrentStatus(),
+              "maps/village changed on disk; your unsaved changes are kept, and the next save "
+              "keeps the file as it is now as a copy first");
+    pressKey(SDLK_s, KMOD_LCTRL);
+    std::smatch kept;
+    const std::string saved = CurrentStatus();
+    ASSERT_TRUE(std::regex_match(
+        saved, kept,
+        std::regex(R"(Saved maps/village \(the file it replaced is kept as (maps/\S+)\))")))
+        << saved;
+    EXPECT_EQ(ReadBytes(kept[1]), MapOfTile(3));
+    PushActive(1, SDL_APPINPUTFOCUS);
+    frame();
+    EXPECT_EQ(CurrentStatus(), saved) << "its own save taken for a change";
+}
 }  // namespace
