@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A huge line gives one warning of a line's length, whatever it holds.
 TEST_F(TempDirTest, AHugeLineIsShownByItsStart) {
     for (const std::string& line : {"mapname=" + std::string(1 << 20, 'x'),
-                                    "mapname = " + std::string(1 << 20, 'x') + "\r"}) {
+                                    "mapname = " + std::string(1 << 20, 'x') + "\rh_res = 1"}) {
         std::ofstream("engine.cfg", std::ios::binary) << line << "\n";
         const std::vector<std::string> warnings = ConfigWarnings("engine.cfg", Keys);
         ASSERT_EQ(warnings.size(), 1u);
