@@ -34,6 +34,23 @@ ConfigValue ClassifyValue(std::string_view cut) {
     return value;
 }
 
+// The file's bytes are gone before the dump copies the entries.
+void ReadEntries(Config& config, const std::string& fileName) {
+    std::string bytes;
+    std::vector<std::string_view> lines;
+    std::string reason;
+    if (!ReadConfigLines(fileName, bytes, lines, reason)) {
+        // Nothing is taken from a file not read whole; callers cope with none.
+        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(),
+                     reason.c_str());
+        return;
+    }
+    std::string key;
+    for (const std::string_view line : lines) {
+        ConfigValue value;
+        if (ParseConfigLine(line, key, value)) config.emplace(std::move(key), std::move(value));
+    }
+}
 }  // namespace
 
 bool ReadConfigLines(const std::string& fileName, std::string& bytes,
@@ -61,20 +78,7 @@ bool ReadConfigLines(const std::string& fileName, std::string& bytes,
 // cppcheck-suppress passedByValue
 void ReadConfig(Config& config, std::string fileName) {
     config.clear();
-    std::string bytes;
-    std::vector<std::string_view> lines;
-    std::string reason;
-    if (ReadConfigLines(fileName, bytes, lines, reason)) {
-        std::string key;
-        for (const std::string_view line : lines) {
-            ConfigValue value;
-            if (ParseConfigLine(line, key, value)) config.emplace(std::move(key), std::move(value));
-        }
-    } else {
-        // Nothing is taken from a file not read whole; callers cope with none.
-        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(),
-                     reason.c_str());
-    }
+    ReadEntries(config, fileName);
     DumpConfig(config);
 }
 
@@ -99,7 +103,7 @@ void DumpConfig(Config config) {
         } else {
             line += value.text;
         }
-        RunLog(line);
+        RunLog(std::move(line));
     }
     RunLog("Size of map: " + std::to_string(config.size()));
 }
