@@ -195,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedStart{"LongMapnameWithExtras", true, std::nullopt, Long, TooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using MapNameOnTerminalTest = EditorTest;
+
+// A map name's control characters would reach the terminal as they are: an
+// escape sequence clearing it. Messages on standard error show them as '?'.
+TEST_F(MapNameOnTerminalTest, ControlCharactersInANameAreShownAsQuestionMarks) {
+    std::filesystem::create_directory("maps");
+    start(PlainConfig, std::string("\x1b[2Jnorth\x07"));
+    ::testing::internal::CaptureStderr();
+    click(560, 348);  // Save
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Saved maps/?[2Jnorth?\n");
+    EXPECT_TRUE(std::filesystem::exists("maps/\x1b[2Jnorth\x07")) << "the name itself is kept";
+}
+
 using RefusedStartEntryTest = EditorTest;
 
 // The entry's side: status 2 and one line, the window never used. Without
