@@ -23,6 +23,7 @@
 #include "map/MapManager.h"
 #include "map/MapPath.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/PrivateFile.h"
 #include "platform/SmallFile.h"
 #include "platform/Storage.h"
@@ -244,15 +245,21 @@ std::string OthersLeft(const std::string& mapPath, int mine) {
     return others;
 }
 
-// SIGHUP (a terminal closed) and SIGQUIT end the editor as SDL's SIGTERM
-// does: a quit request, so that the work is kept first.
+// SIGHUP (a terminal closed) and SIGQUIT end the editor as SIGTERM does,
+// whose handler (SDL's, on either SDL) makes a quit request, so that the work
+// is kept first. raise is safe in a handler.
+void EndAsTerm(int) { raise(SIGTERM); }
+
 void TakeEndingSignals() {
     struct sigaction term;
     if (sigaction(SIGTERM, nullptr, &term) != 0 || term.sa_handler == SIG_DFL ||
         term.sa_handler == SIG_IGN) {
         return;
     }
-    for (int i = 0; i < 2; ++i) sigaction(EndingSignals[i], &term, &signalsBefore[i]);
+    struct sigaction asTerm {};
+    asTerm.sa_handler = EndAsTerm;
+    sigemptyset(&asTerm.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(EndingSignals[i], &asTerm, &signalsBefore[i]);
     signalsTaken = true;
 }
 
@@ -296,6 +303,12 @@ void WatchMapFile() {
     NoticeChangedMapFile();
 }
 
+// The process ends right after, without its exit handlers.
+void KeepWorkAsDisplayGoes() {
+    KeepWorkAtEnd();
+    kept.lock.reset();
+}
+
 void GiveBackEndingSignals() {
     if (!signalsTaken) return;
     for (int i = 0; i < 2; ++i) sigaction(EndingSignals[i], &signalsBefore[i], nullptr);
@@ -328,6 +341,7 @@ void StartKeepingWork() {
                    kept.path);
     }
     TakeEndingSignals();
+    CallBeforeDisplayLoss(KeepWorkAsDisplayGoes);
 }
 
 void KeepWork() {
@@ -374,6 +388,7 @@ void KeepWorkAtEnd() {
 }
 
 void StopKeepingWork() {
+    CallBeforeDisplayLoss(nullptr);
     GiveBackEndingSignals();
     kept = KeptWork();
 }

@@ -18,6 +18,7 @@ void StartKeepingWork();
 // writes it when the timer is due and something changed, and on a quit
 // request (Escape, the window's close, SIGTERM, SIGHUP, SIGQUIT) writes it a
 // last time; when that write fails the quit is held back once, saying why.
+// Losing the X display writes it too, as the process ends.
 void KeepWork();
 // Milliseconds until the timer or the next look at the map file is due, 0
 // when one is; -1 without extras. A loop that waits for input at rest (the

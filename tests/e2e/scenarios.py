@@ -763,6 +763,34 @@ def RecoverAfterEscape(t):
                       % work.mapsListing())
 
 
+@ScenarioNamed("recover_after_display_lost")
+def RecoverAfterDisplayLost(t):
+    """With extras on: painted, then the X server goes away (a logout); the editor
+    ends from inside Xlib, having kept the work, and the next start recovers it."""
+    server = t.server(windowManager=False)
+    work = t.workDir({"extras": "1"})
+    editor = t.start(server, work)
+    d = Designer(editor)
+    d.chooseTile(9)
+    d.paintCell(40, 40)
+    painted = d.map.copy()
+    ExpectTitle(editor, "Torq map editor - village *", "after painting")
+    server.close()
+    editor.waitExit("the X server went away")
+    if work.mapsListing() != [".village.unsaved"]:
+        raise Failure("after the X server went away the maps directory holds %s; stderr: %s"
+                      % (work.mapsListing(), editor.stderr().strip()))
+    kept = work.readMap(".village.unsaved")
+    ExpectMapFile(work.mapPath(".village.unsaved"), kept[:kept.rindex(b"made from ")],
+                  painted.bytes())
+    editor = t.start(t.server(), work)
+    lines = editor.newMessages(0, "starting again")
+    if len(lines) != 1 or not lines[0].startswith("Recovered unsaved changes from "):
+        raise Failure("starting again wrote %r" % lines)
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
 @ScenarioNamed("plain_keys")
 def PlainKeys(t):
     """With extras = 0 the keys of extras do nothing: no message, no file, the same
