@@ -31,7 +31,8 @@ const KnownKey* Find(const std::vector<KnownKey>& known, const std::string& key)
 // name taken from the value ends.
 std::string OddBytes(std::string_view line) {
     if (line.find('\r') != std::string_view::npos)
-        return Shown(line) + " holds a carriage return that ends no line; end lines with LF or CR LF";
+        return Shown(line) +
+               " holds a carriage return that ends no line; end lines with LF or CR LF";
     if (line.find('\0') != std::string_view::npos)
         return Shown(line) + " holds a NUL byte, at which a name read from it ends";
     return std::string();

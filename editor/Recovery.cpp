@@ -188,8 +188,9 @@ void Recover(const std::string& mapPath) {
     struct stat info;
     if (lstat(kept.path.c_str(), &info) != 0) return;
     if (S_ISLNK(info.st_mode)) {
-        ShowStatus(kept.path + " is a symbolic link, not unsaved work; it is not followed, and "
-                               "the next write of unsaved work replaces it");
+        ShowStatus(kept.path +
+                   " is a symbolic link, not unsaved work; it is not followed, and "
+                   "the next write of unsaved work replaces it");
         return;
     }
     auto recovered = std::make_unique<MapContents>();
@@ -197,8 +198,8 @@ void Recover(const std::string& mapPath) {
     if (const Refused refused = LoadMapFile(kept.path, *recovered, &bytes)) {
         const std::string aside = MoveAside(kept.path);
         if (aside.empty()) kept.on = false;  // never written over
-        ShowStatus("Unsaved changes in " + kept.path + " could not be read: " +
-                   refused->describe() +
+        ShowStatus("Unsaved changes in " + kept.path +
+                   " could not be read: " + refused->describe() +
                    (aside.empty() ? "; it is left as it is, and unsaved work is not kept"
                                   : "; moved to " + aside));
         return;
@@ -215,7 +216,8 @@ void Recover(const std::string& mapPath) {
     }
     mapManager->forgetSeenFile();
     ShowStatus(mapPath + " changed since these unsaved changes were kept; recovered " +
-               RecoveredText(info) + " all the same: Ctrl+Z goes back to the file, and a save "
+               RecoveredText(info) +
+               " all the same: Ctrl+Z goes back to the file, and a save "
                "keeps it as a copy first");
 }
 
@@ -284,8 +286,9 @@ void NoticeChangedMapFile() {
         return;  // gone, unreadable (a save or a load says why), or what this editor wrote
     }
     if (mapManager->hasUnsavedChanges()) {
-        ShowStatus(kept.mapPath + " changed on disk; your unsaved changes are kept, and the next "
-                                  "save keeps the file as it is now as a copy first");
+        ShowStatus(kept.mapPath +
+                   " changed on disk; your unsaved changes are kept, and the next "
+                   "save keeps the file as it is now as a copy first");
         return;
     }
     auto before = std::make_unique<MapContents>();

@@ -33,7 +33,8 @@ void LookUp(Config& config, const char* key) {
     const std::size_t before = config.size();
     const ConfigValue& v = config[key];
     if (config.size() != before + (present ? 0 : 1)) std::abort();
-    if (!present && (v.kind != ConfigKind::Text || v.number != 0.0f || !v.text.empty())) std::abort();
+    if (!present && (v.kind != ConfigKind::Text || v.number != 0.0f || !v.text.empty()))
+        std::abort();
     // The numeric keys are read this way; any float must convert without overflow.
     TruncatedNumber(v);
 }

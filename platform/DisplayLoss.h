@@ -4,6 +4,6 @@
 #pragma once
 
 // Calls last() when the X display is lost, then ends the process with status
-// 1 at once, as Xlib does, but without the exit handlers; null stops it. Does nothing where there is no X library loaded (another video driver,
-// the browser).
+// 1 at once, as Xlib does, but without the exit handlers; null stops it. Does nothing where there
+// is no X library loaded (another video driver, the browser).
 void CallBeforeDisplayLoss(void (*last)());

@@ -184,15 +184,15 @@ TEST_P(RefusedStartTest, EndsTheStartBeforeAnythingIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, RefusedStartTest,
-    ::testing::Values(
-        RefusedStart{"PathPlain", false, std::string("../north"), "village",
-                     "the name holds a path separator"},
-        RefusedStart{"PathWithExtras", true, std::string("other/village"), "village",
-                     "other/village is not a file directly in the maps directory maps"},
-        RefusedStart{"DotDot", true, std::string(".."), "village",
-                     "\".\" and \"..\" are not map names"},
-        RefusedStart{"LongArgumentWithExtras", true, Long, "village", TooLong},
-        RefusedStart{"LongMapnameWithExtras", true, std::nullopt, Long, TooLong}),
+    ::testing::Values(RefusedStart{"PathPlain", false, std::string("../north"), "village",
+                                   "the name holds a path separator"},
+                      RefusedStart{
+                          "PathWithExtras", true, std::string("other/village"), "village",
+                          "other/village is not a file directly in the maps directory maps"},
+                      RefusedStart{"DotDot", true, std::string(".."), "village",
+                                   "\".\" and \"..\" are not map names"},
+                      RefusedStart{"LongArgumentWithExtras", true, Long, "village", TooLong},
+                      RefusedStart{"LongMapnameWithExtras", true, std::nullopt, Long, TooLong}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using MapNameOnTerminalTest = EditorTest;
@@ -216,11 +216,12 @@ using RefusedStartEntryTest = EditorTest;
 TEST_F(RefusedStartEntryTest, ARefusedMapEndsWithStatusTwoAndALongNameIsPlain) {
     std::filesystem::create_directory("maps");
     WriteBytes("engine.cfg", PlainConfig);
-    const std::string command = std::string("timeout 20 '") + TORQ_EDITOR_PATH +
-                                "' ../north >out.txt 2>err.txt </dev/null";
+    const std::string command =
+        std::string("timeout 20 '") + TORQ_EDITOR_PATH + "' ../north >out.txt 2>err.txt </dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
-    EXPECT_EQ(ReadBytes("err.txt"), "torq-editor: Map name refused: the name holds a path separator\n");
+    EXPECT_EQ(ReadBytes("err.txt"),
+              "torq-editor: Map name refused: the name holds a path separator\n");
     start(PlainConfig, Long);
     EXPECT_EQ(shownTitle(), "Torq map editor - " + Long);
 }

@@ -11,10 +11,8 @@
 #include "tests/TestScreen.h"
 
 namespace {
-const std::vector<KnownKey> Keys = {{"h_res", true},
-                                    {"extras", true},
-                                    {"mapname", false},
-                                    {"autosave_seconds", true, 0, 86400}};
+const std::vector<KnownKey> Keys = {
+    {"h_res", true}, {"extras", true}, {"mapname", false}, {"autosave_seconds", true, 0, 86400}};
 const std::string Range = "is not a whole number from 0 to 86400, so autosave_seconds reads as ";
 
 struct WarningCase {

@@ -105,29 +105,29 @@ TEST_P(RecoveryNameTest, NothingOutsideTheMapsFolderIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RecoveryNameTest,
-    ::testing::Values(
-        NameState{"LinkToAFile",
-                  [] {
-                      WriteBytes(Outside, "notes");
-                      fs::create_symlink("../game/notes.txt", RecoveryFile);
-                  }},
-        NameState{"LinkToAMapFile",
-                  [] {
-                      WriteBytes(Outside, MapOfTile(7));
-                      fs::create_symlink("../game/notes.txt", RecoveryFile);
-                  }},
-        NameState{"DanglingLink", [] { fs::create_symlink("../game/notes.txt", RecoveryFile); }},
-        NameState{"SecondHardLink",
-                  [] {
-                      WriteBytes(Outside, "notes");
-                      fs::create_hard_link(Outside, RecoveryFile);
-                  }},
-        NameState{"SecondHardLinkToAMap",
-                  [] {
-                      WriteBytes(Outside, MapOfTile(7));
-                      fs::create_hard_link(Outside, RecoveryFile);
-                  }},
-        NameState{"Directory", [] { fs::create_directory(RecoveryFile); }}),
+    ::testing::Values(NameState{"LinkToAFile",
+                                [] {
+                                    WriteBytes(Outside, "notes");
+                                    fs::create_symlink("../game/notes.txt", RecoveryFile);
+                                }},
+                      NameState{"LinkToAMapFile",
+                                [] {
+                                    WriteBytes(Outside, MapOfTile(7));
+                                    fs::create_symlink("../game/notes.txt", RecoveryFile);
+                                }},
+                      NameState{"DanglingLink",
+                                [] { fs::create_symlink("../game/notes.txt", RecoveryFile); }},
+                      NameState{"SecondHardLink",
+                                [] {
+                                    WriteBytes(Outside, "notes");
+                                    fs::create_hard_link(Outside, RecoveryFile);
+                                }},
+                      NameState{"SecondHardLinkToAMap",
+                                [] {
+                                    WriteBytes(Outside, MapOfTile(7));
+                                    fs::create_hard_link(Outside, RecoveryFile);
+                                }},
+                      NameState{"Directory", [] { fs::create_directory(RecoveryFile); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A link at the name is named at start and never read: its target is no work.
@@ -216,12 +216,11 @@ TEST_F(RecoveryFilesTest, AMapFileChangedSinceTheWorkWasKeptIsSaidAndKept) {
 // When the last write cannot be made, an ending does not lose the work
 // silently: the editor stays and says why; ending again ends it.
 TEST_F(RecoveryFilesTest, AnEndingWhoseWriteFailsIsHeldBackOnce) {
-    const std::vector<std::function<void()>> endings = {
-        [] { pressKey(SDLK_ESCAPE); },
-        [] {
-            PushBare(SDL_QUIT);
-            frame();
-        }};
+    const std::vector<std::function<void()>> endings = {[] { pressKey(SDLK_ESCAPE); },
+                                                        [] {
+                                                            PushBare(SDL_QUIT);
+                                                            frame();
+                                                        }};
     for (const auto& end : endings) {
         start(Extras);
         fs::create_directory(RecoveryFile);

@@ -119,7 +119,16 @@ protected:
     }
 };
 
-enum class End { Escape, WindowClose, QuitButton, Term, Hup, Quit, KillAfterTimer, KillBeforeTimer };
+enum class End {
+    Escape,
+    WindowClose,
+    QuitButton,
+    Term,
+    Hup,
+    Quit,
+    KillAfterTimer,
+    KillBeforeTimer
+};
 
 // The signal the parent sends to end the session that way; 0 for none.
 int SignalOf(End end) {

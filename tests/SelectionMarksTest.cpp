@@ -67,7 +67,6 @@ protected:
         // The pointer leaves the map alone, so no readout differs.
         inputManager->mouseX = inputManager->mouseY = -1;
     }
-
 };
 
 class MarkPlaceTest : public MarksTest, public ::testing::WithParamInterface<MarkCase> {};
@@ -135,7 +134,8 @@ TEST_P(MarksOffTest, NoChoiceChangesThePicture) {
                                           {590, 320, Left}, {544, 64, Left}};
     for (const Release& choice : choices) {
         Choose({choice});
-        EXPECT_TRUE(RepaintedFrame() == atStart) << "after a release at " << choice.x << ", " << choice.y;
+        EXPECT_TRUE(RepaintedFrame() == atStart)
+            << "after a release at " << choice.x << ", " << choice.y;
     }
 }
 

@@ -152,7 +152,8 @@ TEST_F(TorqMapGitTest, AConflictStopsTheMergeWithOursAndTheirCleanChanges) {
 // Both branches merged each other, resolving one cell each its own way: the
 // merge of the two merges conflicts there rather than taking one silently.
 TEST_F(TorqMapGitTest, ACrissCrossHistoryStillConflicts) {
-    branches([](MapContents& m) { m.tiles[30][30] = 1; }, [](MapContents& m) { m.tiles[30][30] = 2; });
+    branches([](MapContents& m) { m.tiles[30][30] = 1; },
+             [](MapContents& m) { m.tiles[30][30] = 2; });
     ASSERT_EQ(git({"tag", "ours-first"}).status, 0);
     ASSERT_EQ(git({"tag", "theirs-first", "theirs"}).status, 0);
     // Each side merges the other's first commit and commits its own resolution.
@@ -173,10 +174,10 @@ TEST_F(TorqMapGitTest, ACrissCrossHistoryStillConflicts) {
 
 // The editor's own files beside a map stay out of commits.
 TEST_F(TorqMapGitTest, TheEditorsHiddenFilesAreIgnored) {
-    for (const char* name : {".village.unsaved", ".village.unsaved-2", ".village.unsaved.lock",
-                             ".village.unsaved.unreadable-20270104-120000",
-                             ".village.replaced-20270104-120000", ".torq-save-abc123",
-                             ".torq-copy-abc123"}) {
+    for (const char* name :
+         {".village.unsaved", ".village.unsaved-2", ".village.unsaved.lock",
+          ".village.unsaved.unreadable-20270104-120000", ".village.replaced-20270104-120000",
+          ".torq-save-abc123", ".torq-copy-abc123"}) {
         WriteBytes(std::string("repo/maps/") + name, "x");
     }
     WriteBytes("repo/maps/.gitkeep", "");
