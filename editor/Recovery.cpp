@@ -62,7 +62,7 @@ struct KeptWork {
     Uint32 lastCheck = 0;
     unsigned long saves = 0;  // the map manager's count when last looked at
     // What the recovery file holds while it is this editor's (written, or
-    // found and read at start); null when there is none to remove.
+    // found and read at start); null when it holds nothing of this session.
     std::unique_ptr<MapContents> held;
     bool failureShown = false;  // one message until a write succeeds again
     bool endHeldBack = false;   // a quit was kept from ending since the last good write
