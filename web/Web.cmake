@@ -49,6 +49,11 @@ target_link_options(torq-editor PRIVATE
   "SHELL:--pre-js ${WEB}/page.js"
   "SHELL:--shell-file ${WEB}/torq-editor.html"
   ${preload_options})
+# A surface call that the page does not define fails the build, not the page.
+add_custom_command(TARGET torq-editor PRE_LINK
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:torq-editor>"
+    -P ${WEB}/CheckSdlCalls.cmake
+  VERBATIM)
 set_property(TARGET torq-editor APPEND PROPERTY LINK_DEPENDS
   ${WEB}/library.js ${WEB}/page.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
   ${preloaded_files})

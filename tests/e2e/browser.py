@@ -146,6 +146,7 @@ class Page:
         self.label = scenario.nextLabel("page")
         self.pointer = None
         self.buttons = 0
+        self.modifiers = 0  # held around the mouse's events, as DevTools counts them
         browser.send("Page.enable")
         browser.send("Page.navigate", url=url)
         self.waitForFirstFrame()
@@ -212,21 +213,23 @@ class Page:
         x, y = self.pointer
         self.browser.send("Input.dispatchMouseEvent", type=kind, x=self.origin[0] + x,
                           y=self.origin[1] + y, button=button, buttons=self.buttons,
-                          clickCount=clickCount)
+                          clickCount=clickCount, modifiers=self.modifiers)
 
     def move(self, x, y):
         self.pointer = (x, y)
         self._mouse("mouseMoved")
         self.settle()
 
+    BUTTONS = {1: ("left", 1), 2: ("middle", 4), 3: ("right", 2)}
+
     def press(self, button=1):
-        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        name, bit = self.BUTTONS[button]
         self.buttons |= bit
         self._mouse("mousePressed", name, 1)
         self.settle()
 
     def release(self, button=1):
-        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        name, bit = self.BUTTONS[button]
         self.buttons &= ~bit
         self._mouse("mouseReleased", name, 1)
         self.settle()
@@ -236,25 +239,45 @@ class Page:
         self.press(button)
         self.release(button)
 
+    # key, code, Windows key code; the text a key types is its key where that is one character
     KEYS = {"Escape": ("Escape", "Escape", 27), "z": ("z", "KeyZ", 90), "y": ("y", "KeyY", 89),
-            "s": ("s", "KeyS", 83)}
+            "s": ("s", "KeyS", 83), "g": ("g", "KeyG", 71), "F1": ("F1", "F1", 112),
+            "?": ("?", "Slash", 191), "Delete": ("Delete", "Delete", 46),
+            "Backspace": ("Backspace", "Backspace", 8), "Tab": ("Tab", "Tab", 9),
+            "Enter": ("Enter", "Enter", 13), " ": (" ", "Space", 32),
+            "[": ("[", "BracketLeft", 219), "]": ("]", "BracketRight", 221),
+            "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowUp": ("ArrowUp", "ArrowUp", 38),
+            "ArrowRight": ("ArrowRight", "ArrowRight", 39),
+            "ArrowDown": ("ArrowDown", "ArrowDown", 40), "F5": ("F5", "F5", 116),
+            "r": ("r", "KeyR", 82), "f": ("f", "KeyF", 70)}
+    # DevTools' modifier bits and the keys that hold them
+    HELD = ((1, ("Alt", "AltLeft", 18)), (2, ("Control", "ControlLeft", 17)),
+            (8, ("Shift", "ShiftLeft", 16)))
 
     def key(self, name, modifiers=0):
-        """A key pressed and released; modifiers as DevTools counts them (2 is Ctrl),
-        whose own key is held around it, as a user's hand does."""
-        held = [("Control", "ControlLeft", 17)] if modifiers & 2 else []
+        """A key pressed and released; modifiers as DevTools counts them (1 Alt,
+        2 Ctrl, 8 Shift), whose own keys are held around it, as a user's hand does.
+        Returns whether the page let the browser have the key down."""
+        held = [key for bit, key in self.HELD if modifiers & bit]
         for key, code, virtual in held:
             self._key("rawKeyDown", key, code, virtual, modifiers)
-        for kind in ("rawKeyDown", "keyUp"):
-            self._key(kind, *self.KEYS[name], modifiers)
-        for key, code, virtual in held:
+        key, code, virtual = self.KEYS[name]
+        self.browser.evaluate("window.torqKeyTaken = undefined; addEventListener('keydown',"
+                              " e => { window.torqKeyTaken = e.defaultPrevented; },"
+                              " {once: true})")
+        typed = key if len(key) == 1 and not modifiers & 3 else ""
+        self._key("keyDown" if typed else "rawKeyDown", key, code, virtual, modifiers, typed)
+        self._key("keyUp", key, code, virtual, modifiers)
+        for key, code, virtual in reversed(held):
             self._key("keyUp", key, code, virtual, 0)
         self.settle()
+        return self.browser.evaluate("window.torqKeyTaken") is False
 
-    def _key(self, kind, key, code, virtual, modifiers):
+    def _key(self, kind, key, code, virtual, modifiers, text=""):
         self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                           windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
-                          modifiers=modifiers, location=1 if key == "Control" else 0)
+                          modifiers=modifiers, text=text, unmodifiedText=text,
+                          location=1 if key in ("Control", "Shift", "Alt") else 0)
 
     def settle(self):
         """Lets the page's loop take the input: one round trip through its event loop."""

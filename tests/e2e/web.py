@@ -20,10 +20,10 @@ import time
 import traceback
 
 from browser import Chromium, Page, StaticServer
-from designer import CellPixel, Designer
-from harness import MAP_AREA, WINDOW, ExpectSame, Failure, Scenario
+from designer import SAVE, CellPixel, Designer, SwatchPixel
+from harness import MAP_AREA, WINDOW, ExpectDifferent, ExpectSame, Failure, Scenario
 
-CTRL = 2  # DevTools' modifier bit for Ctrl
+ALT, CTRL, SHIFT = 1, 2, 8  # DevTools' modifier bits
 STATUS_SECONDS = 3.2  # the status line's three seconds, and a frame
 BROKEN = b"64\r\n1 2 x\r\n"
 
@@ -246,6 +246,72 @@ def Ended(status):
     return "The editor has ended (status %d). Reload the page to start again." % status
 
 
+def NewBrowser(t, label):
+    """A Chromium on a fresh profile of its own."""
+    profile = os.path.join(t.folder, label + "-profile")
+    os.makedirs(profile)
+    browser = Chromium(t.folder, label, profile)
+    t.browsers.append(browser)
+    return browser
+
+
+def ExpectGoingOn(page, what):
+    """The page's editor runs on: no end and no fault in its #log."""
+    ExpectEqual(page.state(), "", "the page's #state after %s" % what)
+    ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
+                "the page's #log after %s" % what)
+
+
+def KeyHelpTour(t, browser, url):
+    """Every key and button of the key help, once at least; the grid and the
+    help each show on the map."""
+    page = Page(t, browser, url)
+    time.sleep(STATUS_SECONDS)
+    d = Designer(page)
+    plain = page.screenshot("tour-plain")
+    page.key("g")
+    ExpectGoingOn(page, "G")
+    ExpectDifferent(plain, page.screenshot("tour-grid"), MAP_AREA, t.folder, "the grid after G")
+    page.key("g")
+    for show, hide in ((("F1", 0), ("z", 0)), (("?", SHIFT), None)):
+        page.key(*show)
+        ExpectDifferent(plain, page.screenshot("tour-help"), WINDOW, t.folder,
+                        "the key help after %s" % show[0])
+        if hide:
+            page.key(*hide)
+        else:
+            page.click(*CellPixel(60, 60))
+        ExpectGoingOn(page, "the key help")
+    d.paintCell(2, 2)
+    for name, modifiers in (("z", CTRL), ("y", CTRL), ("z", CTRL), ("z", CTRL | SHIFT)):
+        page.key(name, modifiers)
+    d.chooseObjectA(2)
+    for remove in ("Delete", "Backspace"):
+        d.placeOn(6, 6)
+        page.move(*CellPixel(6, 6))
+        page.key(remove)
+    d.chooseTile(4)
+    page.modifiers = SHIFT
+    d.drag([CellPixel(10, 10), CellPixel(14, 14)])
+    page.modifiers = CTRL
+    d.paintCell(20, 20)
+    page.modifiers = 0
+    page.click(*CellPixel(10, 10), button=2)
+    page.click(*CellPixel(10, 10), button=3)
+    seen = len(page.stderr().splitlines())
+    page.key("s", CTRL)
+    ExpectEqual(page.newMessages(seen, "Ctrl+S"), ["Saved maps/village"], "the log of Ctrl+S")
+    ExpectGoingOn(page, "the key help's keys and buttons")
+    page.key("Escape")
+    WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
+
+
+def PageFaults(t, server):
+    url = server.url("torq-editor.html")
+    browser = NewBrowser(t, "faults")
+    KeyHelpTour(t, browser, url)
+
+
 def WebAgainstDesktop(t):
     desktop = DesktopSession(t)
     # The first visit gets the program's package later than IndexedDB answers,
@@ -253,6 +319,7 @@ def WebAgainstDesktop(t):
     server = StaticServer(t.webDir, firstDelays={"torq-editor.data": 0.5})
     try:
         WebSession(t, server, *desktop)
+        PageFaults(t, server)
     finally:
         server.close()
 
