@@ -39,7 +39,18 @@ function TorqReadStoredMaps() {
   addRunDependency('torq-stored-maps');
   FS.syncfs(true, function(error) {
     if (error) TorqLog('Could not read the maps kept in this browser: ' + error);
+    TorqMakeStoredMapsReadable();
     removeRunDependency('torq-stored-maps');
+  });
+}
+
+// Earlier versions of the page saved files with mode 0, which the program
+// cannot read back; they are given the mode a save gives now.
+function TorqMakeStoredMapsReadable() {
+  FS.readdir(TorqMapsDir).forEach(function(name) {
+    var path = TorqMapsDir + '/' + name;
+    var mode = FS.stat(path).mode;
+    if (FS.isFile(mode) && !(mode & 256)) FS.chmod(path, mode | 420);  // 0400; 0644
   });
 }
 
@@ -118,6 +129,9 @@ Module['preInit'] = (Module['preInit'] || []).concat([TorqReadStoredMaps]);
 // Kept beside any that a script of the page's own set before this one.
 var TorqRuntimeInitialized = Module['onRuntimeInitialized'];
 Module['onRuntimeInitialized'] = function() {
+  // Emscripten's file system starts with umask 0777, which gives every file
+  // the program creates mode 0: unreadable to the program itself.
+  Module['_umask'](18);  // 022
   TorqAddSampleMaps();
   if (TorqRuntimeInitialized) TorqRuntimeInitialized();
 };

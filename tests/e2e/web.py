@@ -306,10 +306,37 @@ def KeyHelpTour(t, browser, url):
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
 
 
+UNREADABLE = ("FS.readdir('/maps').filter(n => FS.isFile(FS.stat('/maps/' + n).mode) &&"
+              " (FS.stat('/maps/' + n).mode & 0o444) != 0o444)")
+
+
+def NewFilesReadable(t, browser, url):
+    """The files a save makes on the page can be read back: a map saved under a
+    new name, its recovery file and the copy kept of a replaced map."""
+    script = WithConfig(browser, "autosave_seconds = 20", "autosave_seconds = 1")
+    page = Page(t, browser, url + "?map=fresh")
+    browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    d = Designer(page)
+    d.paintCell(1, 1)
+    WaitFor(lambda: page.browser.evaluate("FS.analyzePath('/maps/.fresh.unsaved').exists"),
+            "the recovery file of fresh")
+    ExpectEqual(page.browser.evaluate(UNREADABLE), [], "unreadable files beside the recovery file")
+    ExpectEqual(d.save(), ["Saved maps/fresh"], "the first save of fresh")
+    ExpectEqual(d.load(), ["Loaded maps/fresh"], "loading fresh after its save")
+    ExpectEqual(page.browser.evaluate(UNREADABLE), [], "unreadable files after a save")
+    # As an earlier page left it: stored with mode 0.
+    page.browser.evaluate("FS.chmod('/maps/fresh', 0); new Promise(r => FS.syncfs(false, r))",
+                          awaitPromise=True)
+    page = Page(t, browser, url + "?map=fresh")
+    ExpectEqual(page.stderr().splitlines()[:1], ["Loaded maps/fresh"],
+                "the start on fresh, stored with mode 0")
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
     KeyHelpTour(t, browser, url)
+    NewFilesReadable(t, browser, url)
 
 
 def WebAgainstDesktop(t):
