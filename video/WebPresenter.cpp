@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Registry.h"
 #include "video/Presenter.h"
 #include "video/VideoManager.h"
@@ -72,6 +73,8 @@ void PresentRects(SDL_Rect* rects, int count) {
 }
 
 void RestUntilInput(int msLeft) {
+    // A quit ends the loop after this frame: nothing is left to wait for.
+    if (application && application->quit) return;
     if (presentedSinceRest) {
         presentedSinceRest = false;
         return;

@@ -149,7 +149,11 @@ Module['postRun'] = (Module['postRun'] || []).concat([function() {
         if (!(thrown instanceof ExitStatus)) throw thrown;  // how exit unwinds
       }
     },
-    reject: function(error) { Module['onAbort'](error); },
+    // The quit button's exit, made inside a frame, unwinds to here; exit
+    // has told onExit already.
+    reject: function(error) {
+      if (!(error instanceof ExitStatus)) Module['onAbort'](error);
+    },
   };
 }]);
 Module['onAbort'] = function(what) {

@@ -102,7 +102,7 @@ def WaitFor(check, what, timeout=10.0):
         if value:
             return value
         time.sleep(0.05)
-    raise Failure("%s did not happen within %d s" % (what, timeout))
+    raise Failure("%s did not happen within %g s" % (what, timeout))
 
 
 def Click(page, selector):
@@ -332,11 +332,30 @@ def NewFilesReadable(t, browser, url):
                 "the start on fresh, stored with mode 0")
 
 
+QUIT_BUTTON = (766, 566)
+
+
+def Ends(t, browser, url):
+    """Escape ends the page at once, not at the next beat of a timer; the quit
+    button's end is an end, as Escape's is, not a fault."""
+    for how in ("Escape", "the quit button"):
+        page = Page(t, browser, url)
+        time.sleep(STATUS_SECONDS)  # no timer due for the next 17 s
+        if how == "Escape":
+            page.key("Escape")
+        else:
+            page.click(*QUIT_BUTTON)
+        WaitFor(lambda: page.state() == Ended(0), "the page's end after %s" % how, timeout=1.5)
+        ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
+                    "the page's #log after %s" % how)
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
     KeyHelpTour(t, browser, url)
     NewFilesReadable(t, browser, url)
+    Ends(t, browser, url)
 
 
 def WebAgainstDesktop(t):
