@@ -15,6 +15,7 @@ const char Separator = '/';
 const char* const SeparatorCharacters = "/\\";
 #endif
 const std::size_t MaxPathLength = 255;
+const std::string RecoverySuffix = ".unsaved";
 
 // Why a name may not be used as a file name in the maps directory, or null.
 const char* RefusalOf(const std::string& name) {
@@ -25,6 +26,17 @@ const char* RefusalOf(const std::string& name) {
     }
     // The path goes on as a C string; a NUL would silently cut it.
     if (name.find('\0') != std::string::npos) return "the name holds a NUL character";
+    // A line break in a name would write what reads as another line of the log.
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            return "the name holds a control character";
+        }
+    }
+    // .NAME.unsaved holds a map's unsaved work (editor/Recovery.h), not a map.
+    if (name.size() > RecoverySuffix.size() + 1 && name[0] == '.' &&
+        name.compare(name.size() - RecoverySuffix.size(), RecoverySuffix.size(), RecoverySuffix) == 0) {
+        return "the name is that of a map's recovery file";
+    }
     return nullptr;
 }
 }  // namespace

@@ -17,10 +17,13 @@ function TorqLog(text) {
   });
 }
 
-// ?map=NAME starts on that map; without it, on the sample village.
+// ?map=NAME starts on that map; without it, on the sample village. The
+// program takes the name as a C string, which a NUL would cut short to open
+// another map: it is given as another control character, which the program
+// refuses as it refuses any.
 function TorqStartMap() {
   var name = new URLSearchParams(window.location.search).get('map');
-  return name === null ? 'village' : name;
+  return name === null ? 'village' : name.replace(/\0/g, '\x01');
 }
 
 var TorqEnded = false;

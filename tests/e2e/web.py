@@ -350,11 +350,26 @@ def Ends(t, browser, url):
                     "the page's #log after %s" % how)
 
 
+def RefusedNames(t, browser, url):
+    """?map= names go by the desktop's rules: a NUL does not cut the name short,
+    a line break writes no line of its own, a recovery file is not a map."""
+    page = Page(t, browser, url)
+    for query, why in (("village%00evil", "the name holds a control character"),
+                       ("village%0ASaved%20evil", "the name holds a control character"),
+                       (".village.unsaved", "the name is that of a map's recovery file")):
+        browser.send("Page.navigate", url=url + "?map=" + query)
+        WaitFor(lambda: "refused" in page.stderr(), "the refusal of ?map=%s" % query)
+        time.sleep(0.5)
+        ExpectEqual(page.stderr().splitlines(), ["Map name refused: " + why],
+                    "the page's #log for ?map=%s" % query)
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
     KeyHelpTour(t, browser, url)
     NewFilesReadable(t, browser, url)
+    RefusedNames(t, browser, url)
     Ends(t, browser, url)
 
 
