@@ -43,7 +43,7 @@ target_link_options(torq-editor PRIVATE
   # Only the page's code paths: no Node.js or worker start-up to parse.
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_path']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_map_path']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "SHELL:--js-library ${WEB}/library.js"
   "SHELL:--pre-js ${WEB}/page.js"

@@ -13,6 +13,7 @@
 #include "editor/EditingActions.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
+#include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
 #include "video/StatusLine.h"
@@ -34,17 +35,42 @@ bool WriteWhole(const std::string& path, const char* bytes, int size, std::strin
     if (!written) reason = errno ? std::strerror(errno) : "write failed";
     return written;
 }
+
+// The path of a file the designer chose, in the maps directory; false, having
+// said why, for a name the desktop's rules refuse.
+bool ChosenPath(const char* name, std::string& path) {
+    std::string why;
+    if (BuildMapPath(ConfiguredMapsDirectory(), name, path, why)) return true;
+    ShowStatus("Map name refused: " + why);
+    return false;
+}
 }  // namespace
+
+// Whether a chosen file of size bytes is to be read at all: one larger than a
+// map file may be is refused before the page copies it into memory, in the
+// words of the desktop's read (platform/SmallFile.h). 1 when it is.
+extern "C" EMSCRIPTEN_KEEPALIVE int torq_map_file_fits(const char* name, double size) {
+    if (!application || !mapManager) return 0;
+    std::string path;
+    if (!ChosenPath(name, path)) return 0;
+    if (size <= static_cast<double>(MaxMapFileSize)) return 1;
+    ShowStatus("Could not load " + path + ": the file is larger than " +
+               std::to_string(MaxMapFileSize >> 20) + " MiB");
+    return 0;
+}
 
 // Puts the file into the maps directory under its own name and loads it with
 // the Load button's own action, so the messages, the undo step and the title
 // are the desktop's. A file that does not load leaves the map on screen, its
-// name, and any map of that name in the directory as they were. 1 when loaded.
+// name, and any map of that name in the directory as they were. Null bytes:
+// the page had no memory for them. 1 when loaded.
 extern "C" EMSCRIPTEN_KEEPALIVE int torq_open_map(const char* name, const char* bytes, int size) {
     if (!application || !mapManager) return 0;
-    std::string path, why;
-    if (!BuildMapPath(ConfiguredMapsDirectory(), name, path, why)) {
-        ShowStatus("Map name refused: " + why);
+    std::string path;
+    if (!ChosenPath(name, path)) return 0;
+    if (!bytes) {
+        ShowStatus("Could not load " + path + ": out of memory for the file's " +
+                   std::to_string(size) + " bytes");
         return 0;
     }
     const std::optional<std::string> before = ReadWhole(path);

@@ -96,26 +96,43 @@ function TorqDownload() {
   setTimeout(function() { URL.revokeObjectURL(link.href); }, 0);
 }
 
-// Calls the exported function itself: 3.1.6's ccall, made while the loop
-// sleeps, keeps the runtime from ever exiting.
+// Calls the exported functions itself: 3.1.6's ccall, made while the loop
+// sleeps, keeps the runtime from ever exiting. A file larger than a map may
+// be is refused before it is read into memory.
 function TorqOpen(file) {
   if (TorqEnded || !file) return;
+  var name = TorqCString(file.name);
+  if (!Module['_torq_map_file_fits'](name, file.size)) {
+    Module['_free'](name);
+    TorqWake();
+    return;
+  }
   file.arrayBuffer().then(function(buffer) {
     if (TorqEnded) return;
     var bytes = new Uint8Array(buffer);
-    var nameSize = lengthBytesUTF8(file.name) + 1;
-    var name = Module['_malloc'](nameSize);
     var data = Module['_malloc'](bytes.length + 1);
-    stringToUTF8(file.name, name, nameSize);
-    HEAPU8.set(bytes, data);
+    if (data) HEAPU8.set(bytes, data);
     Module['_torq_open_map'](name, data, bytes.length);
     Module['_free'](name);
     Module['_free'](data);
     FS.syncfs(false, function(error) {
       if (error) TorqLog('Could not keep ' + file.name + ' in this browser: ' + error);
     });
-    if (Module['torqWake']) Module['torqWake']();
+    TorqWake();
   });
+}
+
+// A copy of text in the program's memory, for the program to free.
+function TorqCString(text) {
+  var size = lengthBytesUTF8(text) + 1;
+  var copy = Module['_malloc'](size);
+  stringToUTF8(text, copy, size);
+  return copy;
+}
+
+// Lets the program's loop, waiting for input, draw what a call into it changed.
+function TorqWake() {
+  if (Module['torqWake']) Module['torqWake']();
 }
 
 Module['canvas'] = document.getElementById('canvas');

@@ -364,12 +364,29 @@ def RefusedNames(t, browser, url):
                     "the page's #log for ?map=%s" % query)
 
 
+def LargeFile(t, browser, url):
+    """A file larger than a map may be is refused before the page copies it
+    into its memory."""
+    page = Page(t, browser, url)
+    big = os.path.join(t.folder, "big")
+    with open(big, "wb") as f:
+        f.truncate(300 << 20)
+    memory = page.browser.evaluate("HEAPU8.length")
+    ExpectEqual(OpenFile(page, big), ["Could not load maps/big: the file is larger than 256 MiB"],
+                "the page's message for a file of 300 MiB")
+    ExpectEqual(page.browser.evaluate("HEAPU8.length"), memory,
+                "the program's memory after refusing a file of 300 MiB")
+    ExpectGoingOn(page, "a file of 300 MiB")
+    os.remove(big)
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
     KeyHelpTour(t, browser, url)
     NewFilesReadable(t, browser, url)
     RefusedNames(t, browser, url)
+    LargeFile(t, browser, url)
     Ends(t, browser, url)
 
 
