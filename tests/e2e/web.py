@@ -16,12 +16,16 @@ import argparse
 import os
 import shutil
 import signal
+import socket
 import time
 import traceback
+import urllib.error
+import urllib.request
 
 from browser import Chromium, Page, StaticServer
 from designer import SAVE, CellPixel, Designer, SwatchPixel
-from harness import MAP_AREA, WINDOW, ExpectDifferent, ExpectSame, Failure, Scenario
+from harness import (MAP_AREA, WINDOW, Background, ExpectDifferent, ExpectSame, Failure,
+                     KillGroup, Scenario)
 
 ALT, CTRL, SHIFT = 1, 2, 8  # DevTools' modifier bits
 STATUS_SECONDS = 3.2  # the status line's three seconds, and a frame
@@ -380,6 +384,43 @@ def LargeFile(t, browser, url):
     os.remove(big)
 
 
+def FreePort():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def Answer(address):
+    """The HTTP status of a GET of address; None while nothing listens there."""
+    try:
+        with urllib.request.urlopen(address, timeout=5) as answer:
+            return answer.status
+    except urllib.error.HTTPError as error:
+        return error.code
+    except urllib.error.URLError:
+        return None
+
+
+def ServedFiles(t):
+    """scripts/web serves the page's files and nothing else of the build folder."""
+    port = FreePort()
+    site = "http://127.0.0.1:%d/" % port
+    server = Background(["bash", os.path.join(t.sourceDir, "scripts", "web"), str(port)],
+                        t.folder, "scripts-web", None)
+    def Ready():
+        if server.poll() is not None:
+            raise Failure("scripts/web ended with status %d" % server.returncode)
+        return Answer(site + "torq-editor.html") == 200
+    try:
+        WaitFor(Ready, "scripts/web's page", timeout=120)
+        for name in ("torq-editor.js", "torq-editor.wasm", "torq-editor.data"):
+            ExpectEqual(Answer(site + name), 200, "scripts/web's answer for " + name)
+        for name in ("CMakeCache.txt", "Makefile", "CMakeFiles/", "e2e/"):
+            ExpectEqual(Answer(site + name), 404, "scripts/web's answer for " + name)
+    finally:
+        KillGroup(server)
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
@@ -387,6 +428,7 @@ def PageFaults(t, server):
     NewFilesReadable(t, browser, url)
     RefusedNames(t, browser, url)
     LargeFile(t, browser, url)
+    ServedFiles(t)
     Ends(t, browser, url)
 
 
