@@ -16,6 +16,7 @@
 #include "map/MapFile.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
+#include "map/ReplacedFile.h"
 #include "video/StatusLine.h"
 #include "video/WindowTitle.h"
 
@@ -74,8 +75,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int torq_open_map(const char* name, const char* 
         return 0;
     }
     const std::optional<std::string> before = ReadWhole(path);
-    std::string reason;
-    if (!WriteWhole(path, bytes, size, reason)) {
+    // A stored map of that name is kept, as a save keeps a file it replaces.
+    std::string reason, kept;
+    if (!KeepUnseenFile(path, std::string(bytes, static_cast<std::size_t>(size)), kept, reason) ||
+        !WriteWhole(path, bytes, size, reason)) {
         ShowStatus("Could not load " + path + ": " + reason);
         return 0;
     }
@@ -91,6 +94,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int torq_open_map(const char* name, const char* 
         } else {
             std::remove(path.c_str());
         }
+        if (!kept.empty()) std::remove(kept.c_str());
+    } else if (!kept.empty()) {
+        ShowStatus("The map " + path + " that the file replaced is kept as " + kept);
     }
     ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
     return loaded ? 1 : 0;

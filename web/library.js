@@ -51,6 +51,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Emscripten's fsync syncs the whole maps folder out to IndexedDB, waiting
+  // through Asyncify: from a call the page makes into the program that wait
+  // tears the program's stack apart, and each save would rewrite every
+  // file. A file on the page is in memory once written; what a save wrote is
+  // stored by torq_sync_storage, which the program calls after it.
+  fd_sync: function(fd) {
+    return 0;
+  },
+
   torq_sync_storage: function() {
     return Asyncify.handleSleep(function(resume) {
       FS.syncfs(false, function(error) {

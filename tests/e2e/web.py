@@ -421,6 +421,24 @@ def ServedFiles(t):
         KillGroup(server)
 
 
+def OpenOverStored(t, browser, url):
+    """A chosen file named as a stored map keeps a copy of the map it replaces."""
+    page = Page(t, browser, url)
+    stored = page.readFile("/maps/village")
+    chosen = os.path.join(t.folder, "chosen-village")
+    os.makedirs(chosen)
+    with open(os.path.join(chosen, "village"), "wb") as f:
+        f.write(stored.replace(b"\n5 ", b"\n7 ", 1))
+    messages = OpenFile(page, os.path.join(chosen, "village"))
+    ExpectEqual(messages[:1], ["Loaded maps/village"], "the first message of opening village")
+    copies = page.browser.evaluate(
+        "FS.readdir('/maps').filter(n => n.startsWith('.village.replaced-'))")
+    ExpectEqual(len(copies), 1, "the kept copies of the replaced village")
+    ExpectEqual(messages[1:], ["The map maps/village that the file replaced is kept as maps/%s"
+                               % copies[0]], "the message of the kept copy")
+    ExpectEqual(page.readFile("/maps/" + copies[0]), stored, "the kept copy of village")
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
@@ -428,6 +446,7 @@ def PageFaults(t, server):
     NewFilesReadable(t, browser, url)
     RefusedNames(t, browser, url)
     LargeFile(t, browser, url)
+    OpenOverStored(t, browser, url)
     ServedFiles(t)
     Ends(t, browser, url)
 
