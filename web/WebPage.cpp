@@ -1,5 +1,5 @@
 // What the page (web/page.js) calls in the program: opening a map file that
-// the designer chose from their own disk.
+// the designer chose from their own disk, and its messages.
 #include <emscripten.h>
 
 #include <cerrno>
@@ -101,6 +101,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int torq_open_map(const char* name, const char* 
     ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
     return loaded ? 1 : 0;
 }
+
+// A message of the page's own on the status line.
+extern "C" EMSCRIPTEN_KEEPALIVE void torq_show_status(const char* text) { ShowStatus(text); }
 
 // The name that Save and Load use, for the page's download.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* torq_map_path() {

@@ -1,6 +1,6 @@
 // The program's calls into the page (--js-library): putting pixels on the
-// canvas, waiting for input at rest, and syncing the maps folder out to
-// IndexedDB. Kept out of the C++ sources, where JavaScript would break cppcheck.
+// canvas, waiting for input at rest, and keeping what a save wrote in the
+// browser's store (web/storage.js). Kept out of the C++ sources, where JavaScript would break cppcheck.
 mergeInto(LibraryManager.library, {
   $TorqPage: {
     context: null,
@@ -62,9 +62,7 @@ mergeInto(LibraryManager.library, {
 
   torq_sync_storage: function() {
     return Asyncify.handleSleep(function(resume) {
-      FS.syncfs(false, function(error) {
-        resume(error ? allocateUTF8(String(error.message || error)) : 0);
-      });
+      TorqStoreKeep(function(reason) { resume(reason ? allocateUTF8(reason) : 0); });
     });
   },
 });

@@ -34,26 +34,15 @@ function TorqEnd(status) {
       'The editor has ended (status ' + status + '). Reload the page to start again.';
 }
 
-// Mounts the maps folder and reads what IndexedDB keeps of it while the
-// program is still being fetched and compiled.
+// Reads what the browser keeps of the maps folder while the program is still
+// being fetched and compiled (web/storage.js).
 function TorqReadStoredMaps() {
   FS.mkdir(TorqMapsDir);
-  FS.mount(IDBFS, {}, TorqMapsDir);
   addRunDependency('torq-stored-maps');
-  FS.syncfs(true, function(error) {
-    if (error) TorqLog('Could not read the maps kept in this browser: ' + error);
-    TorqMakeStoredMapsReadable();
+  TorqStoreOpen(function(message) {
+    if (message) TorqLog(message);
+    TorqStoreListen();
     removeRunDependency('torq-stored-maps');
-  });
-}
-
-// Earlier versions of the page saved files with mode 0, which the program
-// cannot read back; they are given the mode a save gives now.
-function TorqMakeStoredMapsReadable() {
-  FS.readdir(TorqMapsDir).forEach(function(name) {
-    var path = TorqMapsDir + '/' + name;
-    var mode = FS.stat(path).mode;
-    if (FS.isFile(mode) && !(mode & 256)) FS.chmod(path, mode | 420);  // 0400; 0644
   });
 }
 
@@ -69,10 +58,10 @@ function TorqAddSampleMaps() {
     added = true;
   });
   // The editor starts at once: the copies are in the maps folder, and
-  // IndexedDB takes them meanwhile.
+  // the store takes them meanwhile.
   if (!added) return;
-  FS.syncfs(false, function(error) {
-    if (error) TorqLog('Could not keep the sample maps in this browser: ' + error);
+  TorqStoreKeep(function(reason) {
+    if (reason) TorqLog('Could not keep the sample maps in this browser: ' + reason);
   });
 }
 
@@ -115,8 +104,8 @@ function TorqOpen(file) {
     Module['_torq_open_map'](name, data, bytes.length);
     Module['_free'](name);
     Module['_free'](data);
-    FS.syncfs(false, function(error) {
-      if (error) TorqLog('Could not keep ' + file.name + ' in this browser: ' + error);
+    TorqStoreKeep(function(reason) {
+      if (reason) TorqShowStatus('Could not keep ' + file.name + ' in this browser: ' + reason);
     });
     TorqWake();
   });
@@ -128,6 +117,13 @@ function TorqCString(text) {
   var copy = Module['_malloc'](size);
   stringToUTF8(text, copy, size);
   return copy;
+}
+
+// A message on the editor's status line, and so in the log.
+function TorqShowStatus(text) {
+  var copy = TorqCString(text);
+  Module['_torq_show_status'](copy);
+  Module['_free'](copy);
 }
 
 // Lets the program's loop, waiting for input, draw what a call into it changed.

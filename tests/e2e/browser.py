@@ -77,30 +77,11 @@ def ChromiumArgs(profile):
     return args
 
 
-class Chromium:
-    """One headless Chromium on profile; its first tab is driven as .page."""
+class Tab:
+    """One tab of a Chromium, driven through its DevTools socket."""
 
-    def __init__(self, folder, label, profile):
-        self.profile = profile
-        portFile = os.path.join(profile, "DevToolsActivePort")
-        if os.path.exists(portFile):
-            os.remove(portFile)
-        self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
-        self.process = subprocess.Popen(ChromiumArgs(profile), stdout=self.log,
-                                        stderr=subprocess.STDOUT, start_new_session=True,
-                                        preexec_fn=DieWithParent)
-        deadline = time.time() + START_TIMEOUT
-        while not os.path.exists(portFile) or not open(portFile).read().strip():
-            if self.process.poll() is not None or time.time() > deadline:
-                raise Failure("Chromium did not start (see %s)" % self.log.name)
-            time.sleep(0.05)
-        time.sleep(0.05)
-        port = int(open(portFile).read().split()[0])
-        with urllib.request.urlopen("http://127.0.0.1:%d/json" % port) as answer:
-            targets = json.load(answer)
-        page = next(t for t in targets if t["type"] == "page")
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"],
-                                                  suppress_origin=True)
+    def __init__(self, debuggerUrl):
+        self.socket = websocket.create_connection(debuggerUrl, suppress_origin=True)
         self.nextId = 0
         self.events = []
 
@@ -123,6 +104,38 @@ class Chromium:
             raise Failure("the page's script failed on %s: %s"
                           % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
+
+
+class Chromium(Tab):
+    """One headless Chromium on profile; it drives its first tab, and opens others."""
+
+    def __init__(self, folder, label, profile):
+        self.profile = profile
+        portFile = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(portFile):
+            os.remove(portFile)
+        self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
+        self.process = subprocess.Popen(ChromiumArgs(profile), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        preexec_fn=DieWithParent)
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(portFile) or not open(portFile).read().strip():
+            if self.process.poll() is not None or time.time() > deadline:
+                raise Failure("Chromium did not start (see %s)" % self.log.name)
+            time.sleep(0.05)
+        time.sleep(0.05)
+        self.port = int(open(portFile).read().split()[0])
+        with urllib.request.urlopen("http://127.0.0.1:%d/json" % self.port) as answer:
+            targets = json.load(answer)
+        page = next(t for t in targets if t["type"] == "page")
+        super().__init__(page["webSocketDebuggerUrl"])
+
+    def openTab(self):
+        """Another tab of this browser, on its profile."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port,
+                                         method="PUT")
+        with urllib.request.urlopen(request) as answer:
+            return Tab(json.load(answer)["webSocketDebuggerUrl"])
 
     def close(self):
         if self.process.poll() is not None:

@@ -182,16 +182,6 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
                 "the page's message for a good file")
     WaitFor(lambda: page.title() == "Torq map editor - good", "the title of the opened map")
 
-    # A save that the browser's storage does not take is a failed save.
-    d = Designer(page)
-    d.paintCell(3, 3)
-    page.browser.evaluate("window.keptSyncfs = FS.syncfs;"
-                          " FS.syncfs = (populate, done) => done(new Error('quota exceeded'));")
-    ExpectEqual(d.save(), ["Could not save maps/good: the browser's storage did not keep it: "
-                           "quota exceeded"], "a save the storage refused")
-    ExpectEqual(page.title(), "Torq map editor - good *", "the title after a refused save")
-    page.browser.evaluate("FS.syncfs = window.keptSyncfs")
-
     page.key("Escape")
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
     ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
@@ -439,6 +429,104 @@ def OpenOverStored(t, browser, url):
     ExpectEqual(page.readFile("/maps/" + copies[0]), stored, "the kept copy of village")
 
 
+# What a write to a full IndexedDB does in Chromium: the request fails and
+# the transaction aborts with QuotaExceededError.
+FILL_STORAGE = """
+window.keptPut = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function(...args) {
+  const request = window.keptPut.apply(this, args);
+  const transaction = this.transaction;
+  Object.defineProperty(transaction, 'error', {value: new DOMException(
+      'The quota has been exceeded.', 'QuotaExceededError')});
+  transaction.abort();
+  return request;
+};"""
+
+
+def StorageFull(t, browser, url):
+    """A save that the browser's full storage refuses fails at once and the
+    editor goes on; the work is there for another try."""
+    page = Page(t, browser, url)
+    before = page.readFile("/maps/village")
+    d = Designer(page)
+    d.paintCell(3, 3)
+    browser.evaluate(FILL_STORAGE)
+    ExpectEqual(d.save(), ["Could not save maps/village: the browser's storage is full"],
+                "a save the full storage refused")
+    ExpectEqual(page.title(), "Torq map editor - village *", "the title after a refused save")
+    d.paintCell(4, 4)
+    ExpectGoingOn(page, "a refused save")
+    browser.evaluate("IDBObjectStore.prototype.put = window.keptPut")
+    # The refused save's file counts as changed behind the editor, and is kept.
+    ExpectEqual([line.split(" (")[0] for line in d.save()], ["Saved maps/village"],
+                "the save once the storage has room")
+    saved = page.readFile("/maps/village")
+    page = Page(t, browser, url)
+    ExpectEqual(page.readFile("/maps/village"), saved, "the map saved after a refused save")
+    ExpectEqual(saved != before, True, "a change in the map saved after a refused save")
+
+
+def NoStorage(t, browser, url):
+    """Storage that the browser blocks, or none at all: the editor starts, its
+    maps last as long as the tab, and the log says so in words."""
+    for how, script, said in (
+            ("blocked", "Object.defineProperty(window, 'indexedDB', {get() { throw new "
+             "DOMException('The user denied permission.', 'SecurityError'); }});",
+             "This browser's settings do not let the page keep maps (SecurityError): they last "
+             "only until the tab is closed"),
+            ("absent", "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+             "This browser has no storage for maps: they last only until the tab is closed")):
+        identifier = browser.send("Page.addScriptToEvaluateOnNewDocument",
+                                  source=script)["identifier"]
+        try:
+            page = Page(t, browser, url + "?map=kept-nowhere")
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+        ExpectEqual(page.stderr().splitlines()[:1], [said], "the log with storage " + how)
+        d = Designer(page)
+        d.paintCell(5, 5)
+        ExpectEqual(d.save(), ["Saved maps/kept-nowhere"], "a save with storage " + how)
+        ExpectGoingOn(page, "a save with storage " + how)
+
+
+def Tabs(t, browser, url):
+    """Two tabs on one profile: a save writes its own file only and the other
+    tab hears of it; a load there reads what is stored, and a save there over
+    the map changed behind it keeps a copy, as the desktop does."""
+    a = Page(t, browser, url)
+    b = Page(t, browser.openTab(), url)
+    time.sleep(STATUS_SECONDS)
+    da, db = Designer(a), Designer(b)
+    da.paintCell(1, 1)
+    ExpectEqual(da.save(), ["Saved maps/village"], "tab A's save")
+    savedA = a.readFile("/maps/village")
+    WaitFor(lambda: "maps/village was saved in another tab" in b.stderr(),
+            "tab B's word of tab A's save")
+    db.paintCell(2, 2)
+    messages = db.save()
+    kept = "Saved maps/village (the file it replaced is kept as maps/.village.replaced-"
+    ExpectEqual([m[:len(kept)] for m in messages], [kept], "tab B's save over tab A's")
+    copy = messages[0][messages[0].index("maps/.village"):-1]
+    ExpectEqual(b.readFile("/" + copy), savedA, "the copy tab B kept of tab A's save")
+    savedB = b.readFile("/maps/village")
+    WaitFor(lambda: "maps/village was saved in another tab" in a.stderr(),
+            "tab A's word of tab B's save")
+    ExpectEqual(da.load(), ["Loaded maps/village"], "tab A's load")
+    ExpectEqual(a.readFile("/maps/village"), savedB, "the map tab A loaded")
+    # A map saved in one tab outlives a save in the other.
+    a = Page(t, browser, url + "?map=second")
+    Designer(a).paintCell(3, 3)
+    ExpectEqual(Designer(a).save(), ["Saved maps/second"], "tab A's save of another map")
+    db.paintCell(4, 4)
+    db.save()
+    savedB = b.readFile("/maps/village")
+    fresh = Page(t, browser, url)
+    ExpectEqual(fresh.readFile("/maps/village"), savedB, "village after both tabs' saves")
+    ExpectEqual(fresh.browser.evaluate("FS.analyzePath('/maps/second').exists"), True,
+                "tab A's second map after tab B's save")
+    b.browser.send("Page.close")
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
@@ -447,6 +535,9 @@ def PageFaults(t, server):
     RefusedNames(t, browser, url)
     LargeFile(t, browser, url)
     OpenOverStored(t, browser, url)
+    StorageFull(t, browser, url)
+    NoStorage(t, browser, url)
+    Tabs(t, browser, url)
     ServedFiles(t)
     Ends(t, browser, url)
 
