@@ -113,6 +113,8 @@ void Recover() {
 
 }  // namespace
 
+std::string KeptWorkPath() { return kept.on ? kept.path : std::string(); }
+
 void StartKeepingWork() {
     kept = KeptWork();
     if (!extras) return;

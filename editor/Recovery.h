@@ -5,6 +5,8 @@
 // it and puts it back as one undoable step.
 #pragma once
 
+#include <string>
+
 // At start, once the map has been opened: reads autosave_seconds, lets saves
 // keep the files they replace unseen, and brings back a recovery file that
 // holds a good map other than the one on screen. Does nothing without extras.
@@ -19,5 +21,8 @@ int KeepWorkMsLeft();
 // The last write, when the map has changes the recovery file does not hold;
 // also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();
+// The recovery file's path while work is kept; empty when it is not. The
+// browser's page keeps the unsaved map itself when its tab closes.
+std::string KeptWorkPath();
 // Before the map manager goes: nothing is kept after this.
 void StopKeepingWork();

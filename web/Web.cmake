@@ -42,7 +42,7 @@ target_link_options(torq-editor PRIVATE
   -sMINIFY_HTML=0
   # Only the page's code paths: no Node.js or worker start-up to parse.
   -sENVIRONMENT=web
-  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_show_status','_torq_map_path']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_show_status','_torq_kept_work_path','_torq_unsaved_map','_torq_map_path']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "SHELL:--js-library ${WEB}/library.js"
   "SHELL:--pre-js ${WEB}/storage.js"

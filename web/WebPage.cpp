@@ -7,10 +7,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "editor/EditingActions.h"
+#include "editor/Recovery.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapFile.h"
@@ -100,6 +103,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE int torq_open_map(const char* name, const char* 
     }
     ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
     return loaded ? 1 : 0;
+}
+
+// Where the page keeps the unsaved map as its tab closes: the recovery file's
+// path, empty where work is not kept.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* torq_kept_work_path() {
+    static std::string path;
+    path = KeptWorkPath();
+    return path.c_str();
+}
+
+// The map on screen as a map file while it has unsaved changes, else empty.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* torq_unsaved_map() {
+    static std::string text;
+    text.clear();
+    if (!mapManager || !mapManager->hasUnsavedChanges()) return text.c_str();
+    auto contents = std::make_unique<MapContents>();
+    mapManager->copyMap(*contents);
+    std::ostringstream out;
+    WriteMapFile(out, *contents);
+    text = out.str();
+    return text.c_str();
 }
 
 // A message of the page's own on the status line.

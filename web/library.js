@@ -29,6 +29,8 @@ mergeInto(LibraryManager.library, {
       });
       window.addEventListener('focus', TorqPage.wakeUp);
       Module['torqWake'] = TorqPage.wakeUp;
+      // Setting the video mode sized the canvas, and took off its style.
+      TorqFitCanvas();
     },
   },
 

@@ -84,6 +84,7 @@ class Tab:
         self.socket = websocket.create_connection(debuggerUrl, suppress_origin=True)
         self.nextId = 0
         self.events = []
+        self.leavesAsked = 0  # the pages' questions before leaving, each answered by leaving
 
     def send(self, method, **params):
         self.nextId += 1
@@ -95,7 +96,17 @@ class Tab:
                 if "error" in message:
                     raise Failure("DevTools %s failed: %s" % (method, message["error"]))
                 return message.get("result", {})
+            self._answer(message)
             self.events.append(message)
+
+    def _answer(self, message):
+        """Leaves a page that asks first (beforeunload), as a user who means to."""
+        if (message.get("method") == "Page.javascriptDialogOpening" and
+                message["params"]["type"] == "beforeunload"):
+            self.leavesAsked += 1
+            self.nextId += 1
+            self.socket.send(json.dumps({"id": self.nextId, "params": {"accept": True},
+                                         "method": "Page.handleJavaScriptDialog"}))
 
     def evaluate(self, expression, awaitPromise=False):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -104,6 +115,20 @@ class Tab:
             raise Failure("the page's script failed on %s: %s"
                           % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
+
+
+    def closeTab(self):
+        """Closes the tab as its user would; returns whether the page asked first."""
+        asked = self.leavesAsked
+        self.nextId += 1
+        self.socket.send(json.dumps({"id": self.nextId, "method": "Page.close", "params": {}}))
+        self.socket.settimeout(5)
+        try:
+            while True:
+                self._answer(json.loads(self.socket.recv()))
+        except (websocket.WebSocketException, OSError):
+            pass  # the tab has gone, and its socket with it
+        return self.leavesAsked > asked
 
 
 class Chromium(Tab):
@@ -161,8 +186,22 @@ class Page:
         self.buttons = 0
         self.modifiers = 0  # held around the mouse's events, as DevTools counts them
         browser.send("Page.enable")
-        browser.send("Page.navigate", url=url)
-        self.waitForFirstFrame()
+        self.navigate(url)
+
+    def navigate(self, url=None):
+        """Opens url in the tab, or reloads the page without one, and waits
+        for the new page's first picture, not the old one's."""
+        before = self.timeOrigin()
+        if url:
+            self.browser.send("Page.navigate", url=url)
+        else:
+            self.browser.send("Page.reload")
+        deadline = time.time() + START_TIMEOUT
+        while self.timeOrigin() in (before, None):
+            if time.time() > deadline:
+                raise Failure("the tab did not leave its page within %d s" % START_TIMEOUT)
+            time.sleep(0.05)
+        return self.waitForFirstFrame()
 
     def waitForFirstFrame(self):
         """Waits until the editor has presented its first picture."""
@@ -185,6 +224,13 @@ class Page:
             " return [r.left, r.top]; })()")
         self.origin = (int(box[0]), int(box[1]))
         return self
+
+    def timeOrigin(self):
+        """When the tab's page began; None while the tab is between pages."""
+        try:
+            return self.browser.evaluate("performance.timeOrigin")
+        except Failure:
+            return None
 
     # What the page shows
 
@@ -252,7 +298,8 @@ class Page:
         self.press(button)
         self.release(button)
 
-    # key, code, Windows key code; the text a key types is its key where that is one character
+    # key, code, Windows key code; the text a key types is its key where that is
+    # one character, and a carriage return for Enter
     KEYS = {"Escape": ("Escape", "Escape", 27), "z": ("z", "KeyZ", 90), "y": ("y", "KeyY", 89),
             "s": ("s", "KeyS", 83), "g": ("g", "KeyG", 71), "F1": ("F1", "F1", 112),
             "?": ("?", "Slash", 191), "Delete": ("Delete", "Delete", 46),
@@ -262,15 +309,17 @@ class Page:
             "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowUp": ("ArrowUp", "ArrowUp", 38),
             "ArrowRight": ("ArrowRight", "ArrowRight", 39),
             "ArrowDown": ("ArrowDown", "ArrowDown", 40), "F5": ("F5", "F5", 116),
-            "r": ("r", "KeyR", 82), "f": ("f", "KeyF", 70)}
+            "r": ("r", "KeyR", 82), "f": ("f", "KeyF", 70), "p": ("p", "KeyP", 80),
+            "a": ("a", "KeyA", 65)}
     # DevTools' modifier bits and the keys that hold them
     HELD = ((1, ("Alt", "AltLeft", 18)), (2, ("Control", "ControlLeft", 17)),
             (8, ("Shift", "ShiftLeft", 16)))
 
-    def key(self, name, modifiers=0):
+    def key(self, name, modifiers=0, leaving=False):
         """A key pressed and released; modifiers as DevTools counts them (1 Alt,
         2 Ctrl, 8 Shift), whose own keys are held around it, as a user's hand does.
-        Returns whether the page let the browser have the key down."""
+        Returns whether the page let the browser have the key down; leaving, a
+        key by which the browser leaves the page, nothing."""
         held = [key for bit, key in self.HELD if modifiers & bit]
         for key, code, virtual in held:
             self._key("rawKeyDown", key, code, virtual, modifiers)
@@ -278,11 +327,13 @@ class Page:
         self.browser.evaluate("window.torqKeyTaken = undefined; addEventListener('keydown',"
                               " e => { window.torqKeyTaken = e.defaultPrevented; },"
                               " {once: true})")
-        typed = key if len(key) == 1 and not modifiers & 3 else ""
+        typed = "" if modifiers & 3 else "\r" if key == "Enter" else key if len(key) == 1 else ""
         self._key("keyDown" if typed else "rawKeyDown", key, code, virtual, modifiers, typed)
         self._key("keyUp", key, code, virtual, modifiers)
         for key, code, virtual in reversed(held):
             self._key("keyUp", key, code, virtual, 0)
+        if leaving:
+            return None
         self.settle()
         return self.browser.evaluate("window.torqKeyTaken") is False
 

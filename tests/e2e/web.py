@@ -24,12 +24,14 @@ import urllib.request
 
 from browser import Chromium, Page, StaticServer
 from designer import SAVE, CellPixel, Designer, SwatchPixel
+from mapfile import MapModel
 from harness import (MAP_AREA, WINDOW, Background, ExpectDifferent, ExpectSame, Failure,
                      KillGroup, Scenario)
 
 ALT, CTRL, SHIFT = 1, 2, 8  # DevTools' modifier bits
 STATUS_SECONDS = 3.2  # the status line's three seconds, and a frame
 BROKEN = b"64\r\n1 2 x\r\n"
+EMPTY_PANEL = (700, 450)  # a pixel of the canvas where a click does nothing
 
 
 def PlaySession(editor, undo):
@@ -144,8 +146,7 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
 
     # Saved again, the map outlives a reload and a restart of the browser.
     Designer(page).save()
-    browser.send("Page.reload")
-    page.waitForFirstFrame()
+    page.navigate()
     ExpectEqual(page.readFile("/maps/village"), saved, "the map after a reload")
     ExpectEqual(page.title(), "Torq map editor - village", "the title after a reload")
     ExpectSame(shots["saved"], page.screenshot("reloaded"), MAP_AREA, t.folder,
@@ -182,6 +183,8 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
                 "the page's message for a good file")
     WaitFor(lambda: page.title() == "Torq map editor - good", "the title of the opened map")
 
+    # The download button took the focus; the editor's keys go to its canvas.
+    page.click(*EMPTY_PANEL)
     page.key("Escape")
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
     ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
@@ -527,6 +530,169 @@ def Tabs(t, browser, url):
     b.browser.send("Page.close")
 
 
+def ClosedWithChanges(t, browser, url):
+    """Unsaved work outlives the close of its tab, close after close: the tab
+    asks first, and the next visit recovers the work."""
+    previous = None
+    for close in range(5):
+        tab = browser.openTab()
+        page = Page(t, tab, url)
+        if previous:
+            WaitFor(lambda: "Recovered unsaved changes" in page.stderr(),
+                    "the recovery after close %d" % close)
+            ExpectSame(previous, page.screenshot("recovered"), MAP_AREA, t.folder,
+                       "the map recovered after close %d" % close)
+        d = Designer(page)
+        d.chooseTile(7)
+        d.paintCell(10 + close, 10)
+        page.move(700, 590)  # the brush's outline off the map
+        previous = page.screenshot("closing")
+        ExpectEqual(tab.closeTab(), True, "the question before close %d, of a tab with unsaved changes" % close)
+
+
+def AxNode(page, selector):
+    """What the browser tells a screen reader of an element: role, name, description."""
+    root = page.browser.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.browser.send("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+    ax = page.browser.send("Accessibility.getPartialAXTree", nodeId=node,
+                           fetchRelatives=False)["nodes"][0]
+    return tuple(ax.get(field, {}).get("value", "") for field in ("role", "name", "description"))
+
+
+def Focused(page):
+    return page.browser.evaluate("document.activeElement.id")
+
+
+def Keyboard(t, browser, url):
+    """A keyboard and a screen reader: the canvas has the focus, a name and a
+    description of the keys; the editor takes its own keys and no others; Tab
+    reaches the buttons, which Enter and Space press; the messages are a log."""
+    page = Page(t, browser, url)
+    ExpectEqual(Focused(page), "canvas", "the focus at the start")
+    role, name, description = AxNode(page, "#canvas")
+    ExpectEqual((role, name), ("application", "Map editor"), "the canvas's role and name")
+    for key in ("Ctrl+S", "Ctrl+Z", "F1", "Escape", "Tab"):
+        if key not in description:
+            raise Failure("the canvas's description names no %s: %r" % (key, description))
+    ExpectEqual(AxNode(page, "#log")[:2], ("log", "Messages"), "the log's role and name")
+    for name, modifiers in (("g", 0), ("s", CTRL), ("z", CTRL), ("F1", 0)):
+        ExpectEqual(page.key(name, modifiers), False, "the browser's share of the editor's key "
+                    + name)
+    for name, modifiers in (("f", CTRL), ("p", CTRL), ("a", 0)):
+        ExpectEqual(page.key(name, modifiers), True, "the browser's share of its key " + name)
+    downloads = os.path.join(t.folder, "keyboard-downloads")
+    os.makedirs(downloads)
+    browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    for press in ("Enter", " "):
+        ExpectEqual(page.key("Tab"), True, "Tab on the canvas")
+        ExpectEqual(Focused(page), "download", "the focus after Tab")
+        page.key(press)
+        target = os.path.join(downloads, "village")
+        WaitFor(lambda: os.path.exists(target), "the download pressed with %r" % press)
+        os.remove(target)
+        page.key("Tab", SHIFT)
+        ExpectEqual(Focused(page), "canvas", "the focus after Shift+Tab")
+    page.key("Tab")
+    page.key("Tab")
+    ExpectEqual(Focused(page), "choose", "the focus after two Tabs")
+    page.click(*CellPixel(30, 30))
+    ExpectEqual(Focused(page), "canvas", "the focus after a click on the canvas")
+    # The browser's own keys to reload and to go back leave the page.
+    for name, modifiers in (("F5", 0), ("r", CTRL), ("ArrowLeft", ALT)):
+        before = page.timeOrigin()
+        page.key(name, modifiers, leaving=True)
+        WaitFor(lambda: page.timeOrigin() not in (before, None), "leaving the page by " + name)
+        page.waitForFirstFrame() if name != "ArrowLeft" else page.navigate(url)
+
+
+class Fingers:
+    """Touches on the page's canvas through DevTools' touch emulation; positions
+    are canvas pixels, mapped through the scale the page gave the canvas."""
+
+    def __init__(self, page):
+        self.page = page
+        self.left, self.top, self.scale = page.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width / 800]; })()")
+
+    def point(self, x, y):
+        return {"x": self.left + (x + 0.5) * self.scale, "y": self.top + (y + 0.5) * self.scale}
+
+    def touch(self, kind, *points):
+        self.page.browser.send("Input.dispatchTouchEvent", type=kind,
+                               touchPoints=[self.point(*p) for p in points])
+        self.page.settle()
+
+    def tap(self, x, y):
+        self.touch("touchStart", (x, y))
+        self.touch("touchEnd")
+
+    def longPress(self, x, y):
+        self.touch("touchStart", (x, y))
+        time.sleep(0.8)
+        self.touch("touchEnd")
+
+    def twoFingerTap(self, a, b):
+        self.touch("touchStart", a)
+        self.touch("touchStart", a, b)
+        self.touch("touchEnd")
+
+    def drag(self, points):
+        self.touch("touchStart", points[0])
+        for point in points[1:]:
+            self.touch("touchMove", point)
+        self.touch("touchEnd")
+
+
+VIEWPORTS = ((1024, 768, 1), (768, 1024, 2), (390, 844, 3))
+
+
+def Touch(t, browser, url):
+    """A tablet and a phone: the canvas fits the screen, crisp where it can be;
+    a tap paints where it lands and shows at once, a drag paints, a long press
+    picks, two fingers step the tile; the quit button is in reach."""
+    for width, height, ratio in VIEWPORTS:
+        what = "at %dx%d" % (width, height)
+        browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=ratio, mobile=True)
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        try:
+            name = "fingers-%d" % width
+            page = Page(t, browser, url + "?map=" + name)
+            time.sleep(STATUS_SECONDS)
+            f = Fingers(page)
+            right, bottom = f.left + 800 * f.scale, f.top + 600 * f.scale
+            if right > width or bottom > height:
+                raise Failure("the canvas %s reaches %gx%g, past the screen" % (what, right, bottom))
+            if f.scale >= 1 and f.scale != int(f.scale):
+                raise Failure("the canvas %s is scaled by %g, not a whole number" % (what, f.scale))
+            if f.scale < 0.4:
+                raise Failure("the canvas %s is scaled by %g only" % (what, f.scale))
+            f.tap(*SwatchPixel(5, 0))
+            before = page.screenshot("before-tap")
+            f.tap(*CellPixel(3, 3))
+            ExpectDifferent(before, page.screenshot("tapped"), MAP_AREA, t.folder,
+                            "the map after a tap %s" % what)
+            f.tap(*SwatchPixel(2, 0))
+            f.longPress(*CellPixel(3, 3))  # picks tile 5 back
+            f.tap(*CellPixel(4, 4))
+            f.twoFingerTap(CellPixel(20, 20), CellPixel(30, 30))  # tile 6
+            f.drag([CellPixel(6, 8), CellPixel(8, 8), CellPixel(10, 8)])
+            seen = len(page.stderr().splitlines())
+            f.tap(*SAVE)
+            ExpectEqual(page.newMessages(seen, "a tap on Save"), ["Saved maps/" + name],
+                        "the tap on Save %s" % what)
+            grid = MapModel.parse(page.readFile("/maps/" + name)).grid
+            ExpectEqual([grid[x][y] for x, y in ((3, 3), (4, 4), (20, 20), (6, 8), (8, 8),
+                                                 (10, 8), (11, 8))],
+                        [5, 5, 16, 6, 6, 6, 16], "the saved cells painted by fingers %s" % what)
+            f.tap(*QUIT_BUTTON)
+            WaitFor(lambda: page.state() == Ended(0), "the end by the quit button %s" % what)
+        finally:
+            browser.send("Emulation.clearDeviceMetricsOverride")
+            browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
 def PageFaults(t, server):
     url = server.url("torq-editor.html")
     browser = NewBrowser(t, "faults")
@@ -538,6 +704,9 @@ def PageFaults(t, server):
     StorageFull(t, browser, url)
     NoStorage(t, browser, url)
     Tabs(t, browser, url)
+    ClosedWithChanges(t, browser, url)
+    Keyboard(t, browser, url)
+    Touch(t, browser, url)
     ServedFiles(t)
     Ends(t, browser, url)
 
