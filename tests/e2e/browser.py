@@ -45,12 +45,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    """Serves a folder on 127.0.0.1 at a free port until closed. firstDelays
-    holds seconds by which the first request of a file is held back."""
+    """Serves a folder on 127.0.0.1 at port (0: a free one) until closed.
+    firstDelays holds seconds by which the first request of a file is held back."""
 
-    def __init__(self, folder, firstDelays=None):
+    def __init__(self, folder, firstDelays=None, port=0):
         handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.firstDelays = dict(firstDelays or {})
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
@@ -65,10 +65,10 @@ class StaticServer:
         self.httpd.server_close()
 
 
-def ChromiumArgs(profile):
+def ChromiumArgs(profile, port=0):
     args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + profile, "--remote-debugging-port=0",
+            "--user-data-dir=" + profile, "--remote-debugging-port=%d" % port,
             "--window-size=1024,900", "--force-device-scale-factor=1",
             "--hide-scrollbars", "about:blank"]
     # Chromium refuses to run as root inside its sandbox.
@@ -132,15 +132,16 @@ class Tab:
 
 
 class Chromium(Tab):
-    """One headless Chromium on profile; it drives its first tab, and opens others."""
+    """One headless Chromium on profile, its DevTools at port (0: a free one);
+    it drives its first tab, and opens others."""
 
-    def __init__(self, folder, label, profile):
+    def __init__(self, folder, label, profile, port=0):
         self.profile = profile
         portFile = os.path.join(profile, "DevToolsActivePort")
         if os.path.exists(portFile):
             os.remove(portFile)
         self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
-        self.process = subprocess.Popen(ChromiumArgs(profile), stdout=self.log,
+        self.process = subprocess.Popen(ChromiumArgs(profile, port), stdout=self.log,
                                         stderr=subprocess.STDOUT, start_new_session=True,
                                         preexec_fn=DieWithParent)
         deadline = time.time() + START_TIMEOUT
