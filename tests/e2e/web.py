@@ -6,7 +6,11 @@ under Xvfb and on the page in headless Chromium, with real input on both; the
 screenshots must agree pixel for pixel and the saved files byte for byte.
 Then the page alone: its maps survive a reload and a restart of the browser
 on the same profile, the download gives the saved file, opening a broken file
-gives the desktop's message and a good one its title, and Escape ends it."""
+gives the desktop's message and a good one its title, and Escape ends it.
+Then what a real browser does to a page (PageFaults): every key of the key
+help, new files' modes, the ends, refused names, a file too large, the files
+served, a file opened over a stored map, full, blocked and absent storage,
+two tabs, closed tabs, a keyboard and a screen reader, and fingers."""
 
 import sys
 
