@@ -272,14 +272,19 @@ function TorqIsEditorKey(event) {
 // Emscripten's SDL would listen on the whole document and cancel every key:
 // it hears only the editor's keys, on the canvas, and the page's focus.
 Module['doNotCaptureKeyboard'] = true;
+
+function TorqToSdl(event) {
+  if (SDL.keyboardState) SDL.receiveEvent(event);  // once SDL_Init has run
+}
+
 ['keydown', 'keyup', 'keypress'].forEach(function(type) {
   Module['canvas'].addEventListener(type, function(event) {
-    if (TorqIsEditorKey(event)) SDL.receiveEvent(event);
+    if (TorqIsEditorKey(event)) TorqToSdl(event);
   });
 });
-window.addEventListener('focus', function(event) { SDL.receiveEvent(event); });
-window.addEventListener('blur', function(event) { SDL.receiveEvent(event); });
-document.addEventListener('visibilitychange', function(event) { SDL.receiveEvent(event); });
+window.addEventListener('focus', TorqToSdl);
+window.addEventListener('blur', TorqToSdl);
+document.addEventListener('visibilitychange', TorqToSdl);
 // Fingers, as mouse events where they land (Emscripten's SDL would press
 // where the pointer last was): a tap is a press and release there, a drag
 // from where the finger landed paints, a long press picks (the middle click)
@@ -288,7 +293,6 @@ document.addEventListener('visibilitychange', function(event) { SDL.receiveEvent
 var TorqFinger = {
   pending: null,  // the landing of a finger not yet pressed: {x, y, timer}
   pressed: false,
-  fingers: 0,
   longMs: 500,
   slopPixels: 8,
 };
@@ -311,7 +315,6 @@ function TorqCancelPending() {
 }
 
 function TorqTouchStart(event) {
-  TorqFinger.fingers = event.touches.length;
   if (event.touches.length === 2 && TorqFinger.pending) {
     TorqFinger.pending.two = true;
     clearTimeout(TorqFinger.pending.timer);
