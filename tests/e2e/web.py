@@ -358,7 +358,7 @@ def RefusedNames(t, browser, url):
     for query, why in (("village%00evil", "the name holds a control character"),
                        ("village%0ASaved%20evil", "the name holds a control character"),
                        (".village.unsaved", "the name is that of a map's recovery file")):
-        browser.send("Page.navigate", url=url + "?map=" + query)
+        page.navigate(url + "?map=" + query)
         WaitFor(lambda: "refused" in page.stderr(), "the refusal of ?map=%s" % query)
         time.sleep(0.5)
         ExpectEqual(page.stderr().splitlines(), ["Map name refused: " + why],
@@ -404,6 +404,7 @@ def ServedFiles(t):
     site = "http://127.0.0.1:%d/" % port
     server = Background(["bash", os.path.join(t.sourceDir, "scripts", "web"), str(port)],
                         t.folder, "scripts-web", None)
+
     def Ready():
         if server.poll() is not None:
             raise Failure("scripts/web ended with status %d" % server.returncode)
