@@ -56,22 +56,20 @@ def Pss(pid):
 class Server:
     """An Xvfb of its own whose framebuffer is a file we can read."""
 
-    def __init__(self, work):
+    def __init__(self, work, display=None):
+        """display: the display (":N") to start it on; None, one it finds free."""
         self.fbdir = tempfile.mkdtemp(dir=work)
         read, write = os.pipe()
+        where = [display] if display else ["-displayfd", str(write)]
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-             "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir],
+            ["Xvfb"] + where + ["-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                                "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir],
             pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise SystemExit("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.display = ":" + number.decode().strip()
+        self.display = display or self._displayFound(read)
+        if display:
+            os.close(read)
+            self._waitFor(display)
         path = os.path.join(self.fbdir, "Xvfb_screen0")
         self.file = open(path, "rb")
         self.fb = mmap.mmap(self.file.fileno(), 0, access=mmap.ACCESS_READ)
@@ -79,6 +77,26 @@ class Server:
         # The top 200 rows: the pointer rests at the centre until it is moved.
         self.top = (self.pixels, self.pixels + WIDTH * 200 * 4)
         self.black = bytes(self.top[1] - self.top[0])
+
+    @staticmethod
+    def _displayFound(read):
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise SystemExit("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        return ":" + number.decode().strip()
+
+    def _waitFor(self, display):
+        """Until the server on display takes connections, or it has ended."""
+        socket = "/tmp/.X11-unix/X" + display.lstrip(":").split(".")[0]
+        deadline = time.time() + 10
+        while not os.path.exists(socket) or time.time() < deadline - 9.8:
+            if self.process.poll() is not None or time.time() > deadline:
+                raise SystemExit("Xvfb did not start on %s (is the display taken?)" % display)
+            time.sleep(0.05)
 
     def topIsBlack(self):
         return self.fb[self.top[0]:self.top[1]] == self.black

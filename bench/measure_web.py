@@ -15,8 +15,11 @@ each input) and bench/floors/web/blank.html (an empty page).
   the page at rest (its status line expired, the pointer off the map); for
   the desktop editor its own CPU.
 
-Each round starts a fresh Chromium and a fresh desktop editor. Run through
-scripts/measure-web, which builds what is measured."""
+Each round starts a fresh Chromium and a fresh desktop editor; the browser's
+rounds measure the blank, the bare and the editor's page in turn, reversing
+the order every other round. The X display and the ports come from the
+command line or the environment (--help), else free ones are found. Run
+through scripts/measure-web, which builds what is measured."""
 
 import argparse
 import gzip
@@ -132,49 +135,62 @@ def PaintingMs(browser, origin, drag):
     return 1000 * spent / MOVES
 
 
-def BrowserRound(folder, server, label):
+def MeasureBlank(browser, server, result):
+    Navigate(browser, server.url("blank.html"), "document.readyState == 'complete'")
+    result["blank first"] = browser.evaluate(
+        "performance.getEntriesByType('navigation')[0].loadEventEnd")
+    result["blank rest"] = RestCpu(lambda: ChromiumCpu(browser))
+
+
+def MeasureBare(browser, server, result):
+    Navigate(browser, server.url("bare.html"), "window.firstFrameMs !== undefined")
+    result["bare first"] = browser.evaluate("window.firstFrameMs")
+    origin = CanvasOrigin(browser)
+    result["bare paint"] = PaintingMs(browser, origin, False)
+    result["bare rest"] = RestCpu(lambda: ChromiumCpu(browser))
+
+
+def MeasurePage(browser, server, result):
+    Navigate(browser, server.url("torq-editor.html"),
+             "window.firstFrameMs !== undefined && document.title.startsWith('Torq')")
+    result["page first"] = browser.evaluate("window.firstFrameMs")
+    origin = CanvasOrigin(browser)
+    Mouse(browser, origin, "mouseMoved", *BRUSH8)
+    Mouse(browser, origin, "mousePressed", *BRUSH8, 1, "left")
+    Mouse(browser, origin, "mouseReleased", *BRUSH8, 0, "left")
+    time.sleep(0.2)
+    result["page paint"] = PaintingMs(browser, origin, True)
+    Mouse(browser, origin, "mouseMoved", *OFF_MAP)
+    time.sleep(STATUS_SECONDS)
+    result["page rest"] = RestCpu(lambda: ChromiumCpu(browser))
+
+
+PAGES = [MeasureBlank, MeasureBare, MeasurePage]
+
+
+def BrowserRound(folder, server, label, pages, devtoolsPort):
+    """The pages measured in a fresh Chromium, in the order given."""
     profile = tempfile.mkdtemp(dir=folder)
-    browser = Chromium(folder, label, profile)
+    browser = Chromium(folder, label, profile, devtoolsPort)
     try:
         browser.send("Page.enable")
         browser.send("Performance.enable")
         browser.send("Page.addScriptToEvaluateOnNewDocument", source=FIRST_FRAME_PROBE)
-        result = {}
-
-        # A browser just started is busy with itself for a few seconds.
-        Navigate(browser, server.url("blank.html"), "document.readyState == 'complete'")
+        # A browser just started is busy with itself for a few seconds; an
+        # empty page is loaded once first, so that none measured is its first.
+        Navigate(browser, server.url("blank.html?warm-up"), "document.readyState == 'complete'")
         time.sleep(WARM_UP_SECONDS)
-        Navigate(browser, server.url("blank.html?again"), "document.readyState == 'complete'")
-        result["blank first"] = browser.evaluate(
-            "performance.getEntriesByType('navigation')[0].loadEventEnd")
-        result["blank rest"] = RestCpu(lambda: ChromiumCpu(browser))
-
-        Navigate(browser, server.url("bare.html"), "window.firstFrameMs !== undefined")
-        result["bare first"] = browser.evaluate("window.firstFrameMs")
-        origin = CanvasOrigin(browser)
-        result["bare paint"] = PaintingMs(browser, origin, False)
-        result["bare rest"] = RestCpu(lambda: ChromiumCpu(browser))
-
-        Navigate(browser, server.url("torq-editor.html"),
-                 "window.firstFrameMs !== undefined && document.title.startsWith('Torq')")
-        result["page first"] = browser.evaluate("window.firstFrameMs")
-        origin = CanvasOrigin(browser)
-        Mouse(browser, origin, "mouseMoved", *BRUSH8)
-        Mouse(browser, origin, "mousePressed", *BRUSH8, 1, "left")
-        Mouse(browser, origin, "mouseReleased", *BRUSH8, 0, "left")
-        time.sleep(0.2)
-        result["page paint"] = PaintingMs(browser, origin, True)
-        Mouse(browser, origin, "mouseMoved", *OFF_MAP)
-        time.sleep(STATUS_SECONDS)
-        result["page rest"] = RestCpu(lambda: ChromiumCpu(browser))
+        result = {}
+        for measure in pages:
+            measure(browser, server, result)
         return result
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def DesktopRound(editor, run, work):
-    server = measure_editor.Server(work)
+def DesktopRound(editor, run, work, display):
+    server = measure_editor.Server(work, display)
     process, execAt = measure_editor.Start([editor, "village"], run, server.display)
     try:
         result = {"desktop first": measure_editor.FirstFrame("torq-editor", server, process, execAt)}
@@ -200,6 +216,16 @@ def main():
     parser.add_argument("--editor", required=True, help="the desktop torq-editor")
     parser.add_argument("--source", required=True)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--display", default=os.environ.get("TORQ_MEASURE_DISPLAY"),
+                        help="the X display (:N) for the desktop editor's Xvfb "
+                        "(default $TORQ_MEASURE_DISPLAY, else a free one)")
+    parser.add_argument("--port", type=int, default=int(os.environ.get("TORQ_MEASURE_PORT", 0)),
+                        help="the pages' server's port (default $TORQ_MEASURE_PORT, else a "
+                        "free one)")
+    parser.add_argument("--devtools-port", type=int,
+                        default=int(os.environ.get("TORQ_MEASURE_DEVTOOLS_PORT", 0)),
+                        help="Chromium's DevTools port (default $TORQ_MEASURE_DEVTOOLS_PORT, "
+                        "else a free one)")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="torq-measure-web-")
     site = os.path.join(work, "site")
@@ -212,12 +238,20 @@ def main():
     shutil.copy(os.path.join(args.source, "engine.cfg"), run)
     shutil.copytree(os.path.join(args.source, "images"), os.path.join(run, "images"))
     shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
-    server = StaticServer(site)
+    server = StaticServer(site, port=args.port)
     editor = os.path.abspath(args.editor)
+    rounds = {"browser": 0}
+
+    def Round(name):
+        if name == "desktop":
+            return DesktopRound(editor, run, work, args.display)
+        # The pages take turns at going first, when the browser is freshest.
+        pages = PAGES if rounds["browser"] % 2 == 0 else PAGES[::-1]
+        rounds["browser"] += 1
+        return BrowserRound(work, server, "chromium", pages, args.devtools_port)
     try:
         results = Interleaved(args.rounds, [("desktop", None), ("browser", None)],
-                              lambda name, _: DesktopRound(editor, run, work) if name == "desktop"
-                              else BrowserRound(work, server, "chromium"), "measure-web")
+                              lambda name, _: Round(name), "measure-web")
     finally:
         server.close()
 

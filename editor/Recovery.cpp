@@ -130,6 +130,14 @@ void RemoveRecoveryFile() {
     kept.held.reset();
 }
 
+// A recovery file's bytes: the map, then the mark of the file it was made from.
+std::string RecoveryText(const MapContents& map) {
+    std::ostringstream text;
+    WriteMapFile(text, map);
+    text << MadeFrom << FileMark(mapManager->seenFileBytes()) << "\r\n";
+    return text.str();
+}
+
 // Writes the map on screen, with the mark of the file it was made from,
 // unless the recovery file already holds it; false, with the reason, when
 // the write failed.
@@ -139,10 +147,7 @@ bool WriteIfChanged(std::string& reason) {
     mapManager->copyMap(*now);
     // Written again when it has gone: another program may have removed it.
     if (kept.held && *kept.held == *now && Stands(kept.path)) return true;
-    std::ostringstream text;
-    WriteMapFile(text, *now);
-    text << MadeFrom << FileMark(mapManager->seenFileBytes()) << "\r\n";
-    if (!ReplaceWithNewFile(kept.path, text.str(), reason) || !KeepWrittenFiles(reason)) {
+    if (!ReplaceWithNewFile(kept.path, RecoveryText(*now), reason) || !KeepWrittenFiles(reason)) {
         return false;
     }
     kept.held = std::move(now);
@@ -311,6 +316,15 @@ void GiveBackEndingSignals() {
     signalsTaken = false;
 }
 }  // namespace
+
+std::string KeptWorkPath() { return kept.on ? kept.path : std::string(); }
+
+std::string UnsavedWorkText() {
+    if (!mapManager->hasUnsavedChanges()) return std::string();
+    auto now = std::make_unique<MapContents>();
+    mapManager->copyMap(*now);
+    return RecoveryText(*now);
+}
 
 void StartKeepingWork() {
     kept = KeptWork();

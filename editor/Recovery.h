@@ -6,6 +6,8 @@
 // the same map keeps its own, .<map name>.unsaved-2, and so on.
 #pragma once
 
+#include <string>
+
 // The longest autosave period in seconds: a longer one is no timer a designer
 // would want; it also keeps the milliseconds within SDL's 32-bit ticks.
 constexpr long MaxAutosaveSeconds = 24L * 60 * 60;
@@ -32,5 +34,11 @@ void LookAtMapFileSoon();
 // The last write, when the map has changes the recovery file does not hold;
 // also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();
+// The recovery file's path while work is kept; empty when it is not. The
+// browser's page keeps the unsaved map itself when its tab closes.
+std::string KeptWorkPath();
+// What the recovery file would hold now: the map on screen while it has
+// unsaved changes, with its mark; empty when there are none.
+std::string UnsavedWorkText();
 // Before the map manager goes: nothing is kept after this.
 void StopKeepingWork();

@@ -16,6 +16,7 @@ const char* const SeparatorCharacters = "/\\";
 #endif
 const std::size_t MaxPathLength = 255;
 const std::size_t MaxFileNameLength = 255;  // one name in a directory
+const char RecoveryMark[] = ".unsaved";
 
 // Why a name may not be used as a file name in the maps directory, or null.
 const char* RefusalOf(const std::string& name) {
@@ -26,6 +27,17 @@ const char* RefusalOf(const std::string& name) {
     }
     // The path goes on as a C string; a NUL would silently cut it.
     if (name.find('\0') != std::string::npos) return "the name holds a NUL character";
+    // A line break in a name would write what reads as another line of the log.
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            return "the name holds a control character";
+        }
+    }
+    // .NAME.unsaved, and its -2, .lock and .unreadable- kin, hold a map's
+    // unsaved work (editor/Recovery.h), not a map.
+    if (name[0] == '.' && name.find(RecoveryMark, 1) != std::string::npos) {
+        return "the name is that of a map's recovery file";
+    }
     return nullptr;
 }
 }  // namespace

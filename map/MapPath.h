@@ -6,7 +6,8 @@
 
 // Builds the path of a map name in mapsDir (empty: the default directory);
 // false, with why, for a refused name: empty, "." or "..", holding a path
-// separator, or a path longer than 255 characters.
+// separator or a control character, a recovery file's name (.NAME.unsaved),
+// or a path longer than 255 characters.
 bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::string& path,
                   std::string& why);
 

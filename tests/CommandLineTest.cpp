@@ -17,6 +17,7 @@
 #include "app/EditorApplication.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
+#include "map/MapPath.h"
 #include "map/ObjectLists.h"
 #include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
@@ -197,16 +198,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 using MapNameOnTerminalTest = EditorTest;
 
-// A map name's control characters would reach the terminal as they are: an
-// escape sequence clearing it. Messages on standard error show them as '?'.
-TEST_F(MapNameOnTerminalTest, ControlCharactersInANameAreShownAsQuestionMarks) {
-    std::filesystem::create_directory("maps");
-    start(PlainConfig, std::string("\x1b[2Jnorth\x07"));
+// Control characters in a path would reach the terminal as they are: an
+// escape sequence clearing it. A map name holding one is refused without
+// echoing it; a maps directory's are shown as '?' on standard error.
+TEST_F(MapNameOnTerminalTest, ControlCharactersReachTheTerminalAsQuestionMarks) {
+    std::string path;
+    std::string why;
+    EXPECT_FALSE(BuildMapPath("maps", "\x1b[2Jnorth\x07", path, why));
+    EXPECT_EQ(why, "the name holds a control character");
+    const std::string dir = "m\x1b[2J\x07";
+    std::filesystem::create_directory(dir);
+    std::string config = PlainConfig;
+    config.replace(config.find("maps_dir = maps"), 15, "maps_dir = " + dir);
+    start(config, std::string("north"));
     ::testing::internal::CaptureStderr();
     click(560, 348);  // Save
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "Saved maps/?[2Jnorth?\n");
-    EXPECT_TRUE(std::filesystem::exists("maps/\x1b[2Jnorth\x07")) << "the name itself is kept";
+    EXPECT_EQ(said, "Saved m?[2J?/north\n");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/north")) << "the directory itself is used";
 }
 
 using RefusedStartEntryTest = EditorTest;

@@ -48,6 +48,8 @@ TEST(MapPath, IsDirectorySeparatorAndName) {
     EXPECT_EQ(path, "/srv/game/maps/a b.map");
     ASSERT_TRUE(BuildMapPath("maps", "..village", path, why));
     EXPECT_EQ(path, "maps/..village");
+    ASSERT_TRUE(BuildMapPath("maps", "village.unsaved", path, why));
+    EXPECT_EQ(path, "maps/village.unsaved");
 }
 
 TEST(MapPath, LongestPathIs255Characters) {
@@ -73,6 +75,12 @@ const RefusedName RefusedNames[] = {
     {"a\\b", "the name holds a path separator"},
     {std::string(300, 'n'), "the path would be longer than 255 characters"},
     {std::string("a\0b", 3), "the name holds a NUL character"},
+    {"village\nSaved evil", "the name holds a control character"},
+    {"a\tb", "the name holds a control character"},
+    {"a\x7F", "the name holds a control character"},
+    {".village.unsaved", "the name is that of a map's recovery file"},
+    {".village.unsaved-2", "the name is that of a map's recovery file"},
+    {".village.unsaved.lock", "the name is that of a map's recovery file"},
 };
 
 TEST(MapPath, RefusesNamesThatAreNotAFileInTheDirectory) {

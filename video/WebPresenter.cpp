@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/Application.h"
+#include "engine/Registry.h"
 #include "video/Presenter.h"
 
 extern "C" {
@@ -66,6 +68,8 @@ void PresentRects(SDL_Surface* screen, bool, SDL_Rect* rects, int count) {
 }
 
 void RestUntilInput(int msLeft) {
+    // A quit ends the loop after this frame: nothing is left to wait for.
+    if (application && application->quit) return;
     if (presentedSinceRest) {
         presentedSinceRest = false;
         return;

@@ -207,6 +207,10 @@ SDL_bool SDL_SetClipRect(SDL_Surface* surface, const SDL_Rect* rect) {
     return left ? SDL_TRUE : SDL_FALSE;
 }
 
+void SDL_GetClipRect(SDL_Surface* surface, SDL_Rect* rect) {
+    if (surface && rect) *rect = surface->clip_rect;
+}
+
 int SDL_FillRect(SDL_Surface* surface, const SDL_Rect* rect, Uint32 colour) {
     PixelPlane plane = PlaneOf(surface);
     PixelRect area = {};

@@ -42,13 +42,18 @@ target_link_options(torq-editor PRIVATE
   -sMINIFY_HTML=0
   # Only the page's code paths: no Node.js or worker start-up to parse.
   -sENVIRONMENT=web
-  -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_torq_open_map','_torq_map_path']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_show_status','_torq_kept_work_path','_torq_unsaved_map','_torq_map_path']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "SHELL:--js-library ${WEB}/library.js"
+  "SHELL:--pre-js ${WEB}/storage.js"
   "SHELL:--pre-js ${WEB}/page.js"
   "SHELL:--shell-file ${WEB}/torq-editor.html"
   ${preload_options})
+# A surface call that the page does not define fails the build, not the page.
+add_custom_command(TARGET torq-editor PRE_LINK
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<TARGET_OBJECTS:torq-editor>"
+    -P ${WEB}/CheckSdlCalls.cmake
+  VERBATIM)
 set_property(TARGET torq-editor APPEND PROPERTY LINK_DEPENDS
-  ${WEB}/library.js ${WEB}/page.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
+  ${WEB}/library.js ${WEB}/storage.js ${WEB}/page.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
   ${preloaded_files})

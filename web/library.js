@@ -1,6 +1,6 @@
 // The program's calls into the page (--js-library): putting pixels on the
-// canvas, waiting for input at rest, and syncing the maps folder out to
-// IndexedDB. Kept out of the C++ sources, where JavaScript would break cppcheck.
+// canvas, waiting for input at rest, and keeping what a save wrote in the
+// browser's store (web/storage.js). Kept out of the C++ sources, where JavaScript would break cppcheck.
 mergeInto(LibraryManager.library, {
   $TorqPage: {
     context: null,
@@ -29,6 +29,8 @@ mergeInto(LibraryManager.library, {
       });
       window.addEventListener('focus', TorqPage.wakeUp);
       Module['torqWake'] = TorqPage.wakeUp;
+      // Setting the video mode sized the canvas, and took off its style.
+      TorqFitCanvas();
     },
   },
 
@@ -51,11 +53,18 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Emscripten's fsync syncs the whole maps folder out to IndexedDB, waiting
+  // through Asyncify: from a call the page makes into the program that wait
+  // tears the program's stack apart, and each save would rewrite every
+  // file. A file on the page is in memory once written; what a save wrote is
+  // stored by torq_sync_storage, which the program calls after it.
+  fd_sync: function(fd) {
+    return 0;
+  },
+
   torq_sync_storage: function() {
     return Asyncify.handleSleep(function(resume) {
-      FS.syncfs(false, function(error) {
-        resume(error ? allocateUTF8(String(error.message || error)) : 0);
-      });
+      TorqStoreKeep(function(reason) { resume(reason ? allocateUTF8(reason) : 0); });
     });
   },
 });

@@ -45,12 +45,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    """Serves a folder on 127.0.0.1 at a free port until closed. firstDelays
-    holds seconds by which the first request of a file is held back."""
+    """Serves a folder on 127.0.0.1 at port (0: a free one) until closed.
+    firstDelays holds seconds by which the first request of a file is held back."""
 
-    def __init__(self, folder, firstDelays=None):
+    def __init__(self, folder, firstDelays=None, port=0):
         handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        self.httpd = socketserver.ThreadingTCPServer(("127.0.0.1", port), handler)
         self.httpd.firstDelays = dict(firstDelays or {})
         self.httpd.daemon_threads = True
         self.port = self.httpd.server_address[1]
@@ -65,10 +65,10 @@ class StaticServer:
         self.httpd.server_close()
 
 
-def ChromiumArgs(profile):
+def ChromiumArgs(profile, port=0):
     args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--user-data-dir=" + profile, "--remote-debugging-port=0",
+            "--user-data-dir=" + profile, "--remote-debugging-port=%d" % port,
             "--window-size=1024,900", "--force-device-scale-factor=1",
             "--hide-scrollbars", "about:blank"]
     # Chromium refuses to run as root inside its sandbox.
@@ -77,32 +77,14 @@ def ChromiumArgs(profile):
     return args
 
 
-class Chromium:
-    """One headless Chromium on profile; its first tab is driven as .page."""
+class Tab:
+    """One tab of a Chromium, driven through its DevTools socket."""
 
-    def __init__(self, folder, label, profile):
-        self.profile = profile
-        portFile = os.path.join(profile, "DevToolsActivePort")
-        if os.path.exists(portFile):
-            os.remove(portFile)
-        self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
-        self.process = subprocess.Popen(ChromiumArgs(profile), stdout=self.log,
-                                        stderr=subprocess.STDOUT, start_new_session=True,
-                                        preexec_fn=DieWithParent)
-        deadline = time.time() + START_TIMEOUT
-        while not os.path.exists(portFile) or not open(portFile).read().strip():
-            if self.process.poll() is not None or time.time() > deadline:
-                raise Failure("Chromium did not start (see %s)" % self.log.name)
-            time.sleep(0.05)
-        time.sleep(0.05)
-        port = int(open(portFile).read().split()[0])
-        with urllib.request.urlopen("http://127.0.0.1:%d/json" % port) as answer:
-            targets = json.load(answer)
-        page = next(t for t in targets if t["type"] == "page")
-        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"],
-                                                  suppress_origin=True)
+    def __init__(self, debuggerUrl):
+        self.socket = websocket.create_connection(debuggerUrl, suppress_origin=True)
         self.nextId = 0
         self.events = []
+        self.leavesAsked = 0  # the pages' questions before leaving, each answered by leaving
 
     def send(self, method, **params):
         self.nextId += 1
@@ -114,7 +96,17 @@ class Chromium:
                 if "error" in message:
                     raise Failure("DevTools %s failed: %s" % (method, message["error"]))
                 return message.get("result", {})
+            self._answer(message)
             self.events.append(message)
+
+    def _answer(self, message):
+        """Leaves a page that asks first (beforeunload), as a user who means to."""
+        if (message.get("method") == "Page.javascriptDialogOpening" and
+                message["params"]["type"] == "beforeunload"):
+            self.leavesAsked += 1
+            self.nextId += 1
+            self.socket.send(json.dumps({"id": self.nextId, "params": {"accept": True},
+                                         "method": "Page.handleJavaScriptDialog"}))
 
     def evaluate(self, expression, awaitPromise=False):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -123,6 +115,53 @@ class Chromium:
             raise Failure("the page's script failed on %s: %s"
                           % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
+
+
+    def closeTab(self):
+        """Closes the tab as its user would; returns whether the page asked first."""
+        asked = self.leavesAsked
+        self.nextId += 1
+        self.socket.send(json.dumps({"id": self.nextId, "method": "Page.close", "params": {}}))
+        self.socket.settimeout(5)
+        try:
+            while True:
+                self._answer(json.loads(self.socket.recv()))
+        except (websocket.WebSocketException, OSError):
+            pass  # the tab has gone, and its socket with it
+        return self.leavesAsked > asked
+
+
+class Chromium(Tab):
+    """One headless Chromium on profile, its DevTools at port (0: a free one);
+    it drives its first tab, and opens others."""
+
+    def __init__(self, folder, label, profile, port=0):
+        self.profile = profile
+        portFile = os.path.join(profile, "DevToolsActivePort")
+        if os.path.exists(portFile):
+            os.remove(portFile)
+        self.log = open(os.path.join(folder, label + ".chromium.log"), "w")
+        self.process = subprocess.Popen(ChromiumArgs(profile, port), stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True,
+                                        preexec_fn=DieWithParent)
+        deadline = time.time() + START_TIMEOUT
+        while not os.path.exists(portFile) or not open(portFile).read().strip():
+            if self.process.poll() is not None or time.time() > deadline:
+                raise Failure("Chromium did not start (see %s)" % self.log.name)
+            time.sleep(0.05)
+        time.sleep(0.05)
+        self.port = int(open(portFile).read().split()[0])
+        with urllib.request.urlopen("http://127.0.0.1:%d/json" % self.port) as answer:
+            targets = json.load(answer)
+        page = next(t for t in targets if t["type"] == "page")
+        super().__init__(page["webSocketDebuggerUrl"])
+
+    def openTab(self):
+        """Another tab of this browser, on its profile."""
+        request = urllib.request.Request("http://127.0.0.1:%d/json/new?about:blank" % self.port,
+                                         method="PUT")
+        with urllib.request.urlopen(request) as answer:
+            return Tab(json.load(answer)["webSocketDebuggerUrl"])
 
     def close(self):
         if self.process.poll() is not None:
@@ -146,9 +185,25 @@ class Page:
         self.label = scenario.nextLabel("page")
         self.pointer = None
         self.buttons = 0
+        self.modifiers = 0  # held around the mouse's events, as DevTools counts them
         browser.send("Page.enable")
-        browser.send("Page.navigate", url=url)
-        self.waitForFirstFrame()
+        self.navigate(url)
+
+    def navigate(self, url=None, firstFrame=True):
+        """Opens url in the tab, or reloads the page without one, and waits
+        for the new page's first picture, not the old one's (with firstFrame;
+        else only for the new page)."""
+        before = self.timeOrigin()
+        if url:
+            self.browser.send("Page.navigate", url=url)
+        else:
+            self.browser.send("Page.reload")
+        deadline = time.time() + START_TIMEOUT
+        while self.timeOrigin() in (before, None):
+            if time.time() > deadline:
+                raise Failure("the tab did not leave its page within %d s" % START_TIMEOUT)
+            time.sleep(0.05)
+        return self.waitForFirstFrame() if firstFrame else None
 
     def waitForFirstFrame(self):
         """Waits until the editor has presented its first picture."""
@@ -171,6 +226,13 @@ class Page:
             " return [r.left, r.top]; })()")
         self.origin = (int(box[0]), int(box[1]))
         return self
+
+    def timeOrigin(self):
+        """When the tab's page began; None while the tab is between pages."""
+        try:
+            return self.browser.evaluate("performance.timeOrigin")
+        except Failure:
+            return None
 
     # What the page shows
 
@@ -212,21 +274,23 @@ class Page:
         x, y = self.pointer
         self.browser.send("Input.dispatchMouseEvent", type=kind, x=self.origin[0] + x,
                           y=self.origin[1] + y, button=button, buttons=self.buttons,
-                          clickCount=clickCount)
+                          clickCount=clickCount, modifiers=self.modifiers)
 
     def move(self, x, y):
         self.pointer = (x, y)
         self._mouse("mouseMoved")
         self.settle()
 
+    BUTTONS = {1: ("left", 1), 2: ("middle", 4), 3: ("right", 2)}
+
     def press(self, button=1):
-        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        name, bit = self.BUTTONS[button]
         self.buttons |= bit
         self._mouse("mousePressed", name, 1)
         self.settle()
 
     def release(self, button=1):
-        name, bit = {1: ("left", 1), 3: ("right", 2)}[button]
+        name, bit = self.BUTTONS[button]
         self.buttons &= ~bit
         self._mouse("mouseReleased", name, 1)
         self.settle()
@@ -236,25 +300,50 @@ class Page:
         self.press(button)
         self.release(button)
 
+    # key, code, Windows key code; the text a key types is its key where that is
+    # one character, and a carriage return for Enter
     KEYS = {"Escape": ("Escape", "Escape", 27), "z": ("z", "KeyZ", 90), "y": ("y", "KeyY", 89),
-            "s": ("s", "KeyS", 83)}
+            "s": ("s", "KeyS", 83), "g": ("g", "KeyG", 71), "F1": ("F1", "F1", 112),
+            "?": ("?", "Slash", 191), "Delete": ("Delete", "Delete", 46),
+            "Backspace": ("Backspace", "Backspace", 8), "Tab": ("Tab", "Tab", 9),
+            "Enter": ("Enter", "Enter", 13), " ": (" ", "Space", 32),
+            "[": ("[", "BracketLeft", 219), "]": ("]", "BracketRight", 221),
+            "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowUp": ("ArrowUp", "ArrowUp", 38),
+            "ArrowRight": ("ArrowRight", "ArrowRight", 39),
+            "ArrowDown": ("ArrowDown", "ArrowDown", 40), "F5": ("F5", "F5", 116),
+            "r": ("r", "KeyR", 82), "f": ("f", "KeyF", 70), "p": ("p", "KeyP", 80),
+            "a": ("a", "KeyA", 65)}
+    # DevTools' modifier bits and the keys that hold them
+    HELD = ((1, ("Alt", "AltLeft", 18)), (2, ("Control", "ControlLeft", 17)),
+            (8, ("Shift", "ShiftLeft", 16)))
 
-    def key(self, name, modifiers=0):
-        """A key pressed and released; modifiers as DevTools counts them (2 is Ctrl),
-        whose own key is held around it, as a user's hand does."""
-        held = [("Control", "ControlLeft", 17)] if modifiers & 2 else []
+    def key(self, name, modifiers=0, leaving=False):
+        """A key pressed and released; modifiers as DevTools counts them (1 Alt,
+        2 Ctrl, 8 Shift), whose own keys are held around it, as a user's hand does.
+        Returns whether the page let the browser have the key down; leaving, a
+        key by which the browser leaves the page, nothing."""
+        held = [key for bit, key in self.HELD if modifiers & bit]
         for key, code, virtual in held:
             self._key("rawKeyDown", key, code, virtual, modifiers)
-        for kind in ("rawKeyDown", "keyUp"):
-            self._key(kind, *self.KEYS[name], modifiers)
-        for key, code, virtual in held:
+        key, code, virtual = self.KEYS[name]
+        self.browser.evaluate("window.torqKeyTaken = undefined; addEventListener('keydown',"
+                              " e => { window.torqKeyTaken = e.defaultPrevented; },"
+                              " {once: true})")
+        typed = "" if modifiers & 3 else "\r" if key == "Enter" else key if len(key) == 1 else ""
+        self._key("keyDown" if typed else "rawKeyDown", key, code, virtual, modifiers, typed)
+        self._key("keyUp", key, code, virtual, modifiers)
+        for key, code, virtual in reversed(held):
             self._key("keyUp", key, code, virtual, 0)
+        if leaving:
+            return None
         self.settle()
+        return self.browser.evaluate("window.torqKeyTaken") is False
 
-    def _key(self, kind, key, code, virtual, modifiers):
+    def _key(self, kind, key, code, virtual, modifiers, text=""):
         self.browser.send("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                           windowsVirtualKeyCode=virtual, nativeVirtualKeyCode=virtual,
-                          modifiers=modifiers, location=1 if key == "Control" else 0)
+                          modifiers=modifiers, text=text, unmodifiedText=text,
+                          location=1 if key in ("Control", "Shift", "Alt") else 0)
 
     def settle(self):
         """Lets the page's loop take the input: one round trip through its event loop."""

@@ -6,7 +6,11 @@ under Xvfb and on the page in headless Chromium, with real input on both; the
 screenshots must agree pixel for pixel and the saved files byte for byte.
 Then the page alone: its maps survive a reload and a restart of the browser
 on the same profile, the download gives the saved file, opening a broken file
-gives the desktop's message and a good one its title, and Escape ends it."""
+gives the desktop's message and a good one its title, and Escape ends it.
+Then what a real browser does to a page (PageFaults): every key of the key
+help, new files' modes, the ends, refused names, a file too large, the files
+served, a file opened over a stored map, full, blocked and absent storage,
+two tabs, closed tabs, a keyboard and a screen reader, and fingers."""
 
 import sys
 
@@ -16,16 +20,22 @@ import argparse
 import os
 import shutil
 import signal
+import socket
 import time
 import traceback
+import urllib.error
+import urllib.request
 
 from browser import Chromium, Page, StaticServer
-from designer import CellPixel, Designer
-from harness import MAP_AREA, WINDOW, ExpectSame, Failure, Scenario
+from designer import SAVE, CellPixel, Designer, SwatchPixel
+from mapfile import MapModel
+from harness import (MAP_AREA, WINDOW, Background, ExpectDifferent, ExpectSame, Failure,
+                     KillGroup, Scenario)
 
-CTRL = 2  # DevTools' modifier bit for Ctrl
+ALT, CTRL, SHIFT = 1, 2, 8  # DevTools' modifier bits
 STATUS_SECONDS = 3.2  # the status line's three seconds, and a frame
 BROKEN = b"64\r\n1 2 x\r\n"
+EMPTY_PANEL = (700, 450)  # a pixel of the canvas where a click does nothing
 
 
 def PlaySession(editor, undo):
@@ -102,7 +112,7 @@ def WaitFor(check, what, timeout=10.0):
         if value:
             return value
         time.sleep(0.05)
-    raise Failure("%s did not happen within %d s" % (what, timeout))
+    raise Failure("%s did not happen within %g s" % (what, timeout))
 
 
 def Click(page, selector):
@@ -140,8 +150,7 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
 
     # Saved again, the map outlives a reload and a restart of the browser.
     Designer(page).save()
-    browser.send("Page.reload")
-    page.waitForFirstFrame()
+    page.navigate()
     ExpectEqual(page.readFile("/maps/village"), saved, "the map after a reload")
     ExpectEqual(page.title(), "Torq map editor - village", "the title after a reload")
     ExpectSame(shots["saved"], page.screenshot("reloaded"), MAP_AREA, t.folder,
@@ -178,16 +187,8 @@ def WebSession(t, server, desktopShots, desktopMessages, saved, refusal):
                 "the page's message for a good file")
     WaitFor(lambda: page.title() == "Torq map editor - good", "the title of the opened map")
 
-    # A save that the browser's storage does not take is a failed save.
-    d = Designer(page)
-    d.paintCell(3, 3)
-    page.browser.evaluate("window.keptSyncfs = FS.syncfs;"
-                          " FS.syncfs = (populate, done) => done(new Error('quota exceeded'));")
-    ExpectEqual(d.save(), ["Could not save maps/good: the browser's storage did not keep it: "
-                           "quota exceeded"], "a save the storage refused")
-    ExpectEqual(page.title(), "Torq map editor - good *", "the title after a refused save")
-    page.browser.evaluate("FS.syncfs = window.keptSyncfs")
-
+    # The download button took the focus; the editor's keys go to its canvas.
+    page.click(*EMPTY_PANEL)
     page.key("Escape")
     WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
     ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
@@ -246,6 +247,481 @@ def Ended(status):
     return "The editor has ended (status %d). Reload the page to start again." % status
 
 
+def NewBrowser(t, label):
+    """A Chromium on a fresh profile of its own."""
+    profile = os.path.join(t.folder, label + "-profile")
+    os.makedirs(profile)
+    browser = Chromium(t.folder, label, profile)
+    t.browsers.append(browser)
+    return browser
+
+
+def ExpectGoingOn(page, what):
+    """The page's editor runs on: no end and no fault in its #log."""
+    ExpectEqual(page.state(), "", "the page's #state after %s" % what)
+    ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
+                "the page's #log after %s" % what)
+
+
+def KeyHelpTour(t, browser, url):
+    """Every key and button of the key help, once at least; the grid and the
+    help each show on the map."""
+    page = Page(t, browser, url)
+    time.sleep(STATUS_SECONDS)
+    d = Designer(page)
+    plain = page.screenshot("tour-plain")
+    page.key("g")
+    ExpectGoingOn(page, "G")
+    ExpectDifferent(plain, page.screenshot("tour-grid"), MAP_AREA, t.folder, "the grid after G")
+    page.key("g")
+    for show, hide in ((("F1", 0), ("z", 0)), (("?", SHIFT), None)):
+        page.key(*show)
+        ExpectDifferent(plain, page.screenshot("tour-help"), WINDOW, t.folder,
+                        "the key help after %s" % show[0])
+        if hide:
+            page.key(*hide)
+        else:
+            page.click(*CellPixel(60, 60))
+        ExpectGoingOn(page, "the key help")
+    d.paintCell(2, 2)
+    for name, modifiers in (("z", CTRL), ("y", CTRL), ("z", CTRL), ("z", CTRL | SHIFT)):
+        page.key(name, modifiers)
+    d.chooseObjectA(2)
+    for remove in ("Delete", "Backspace"):
+        d.placeOn(6, 6)
+        page.move(*CellPixel(6, 6))
+        page.key(remove)
+    d.chooseTile(4)
+    page.modifiers = SHIFT
+    d.drag([CellPixel(10, 10), CellPixel(14, 14)])
+    page.modifiers = CTRL
+    d.paintCell(20, 20)
+    page.modifiers = 0
+    page.click(*CellPixel(10, 10), button=2)
+    page.click(*CellPixel(10, 10), button=3)
+    seen = len(page.stderr().splitlines())
+    page.key("s", CTRL)
+    ExpectEqual(page.newMessages(seen, "Ctrl+S"), ["Saved maps/village"], "the log of Ctrl+S")
+    ExpectGoingOn(page, "the key help's keys and buttons")
+    page.key("Escape")
+    WaitFor(lambda: page.state() == Ended(0), "the page's #state after Escape")
+
+
+# Readable by their owner, the page: the editor's own lock files are private.
+UNREADABLE = ("FS.readdir('/maps').filter(n => FS.isFile(FS.stat('/maps/' + n).mode) &&"
+              " (FS.stat('/maps/' + n).mode & 0o400) == 0)")
+
+
+def NewFilesReadable(t, browser, url):
+    """The files a save makes on the page can be read back: a map saved under a
+    new name, its recovery file and the copy kept of a replaced map."""
+    script = WithConfig(browser, "autosave_seconds = 20", "autosave_seconds = 1")
+    page = Page(t, browser, url + "?map=fresh")
+    browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
+    d = Designer(page)
+    d.paintCell(1, 1)
+    WaitFor(lambda: page.browser.evaluate("FS.analyzePath('/maps/.fresh.unsaved').exists"),
+            "the recovery file of fresh")
+    ExpectEqual(page.browser.evaluate(UNREADABLE), [], "unreadable files beside the recovery file")
+    ExpectEqual(d.save(), ["Saved maps/fresh"], "the first save of fresh")
+    ExpectEqual(d.load(), ["Loaded maps/fresh"], "loading fresh after its save")
+    ExpectEqual(page.browser.evaluate(UNREADABLE), [], "unreadable files after a save")
+    # As an earlier page left it: stored with mode 0.
+    page.browser.evaluate("FS.chmod('/maps/fresh', 0); new Promise(r => FS.syncfs(false, r))",
+                          awaitPromise=True)
+    page = Page(t, browser, url + "?map=fresh")
+    ExpectEqual(page.stderr().splitlines()[:1], ["Loaded maps/fresh"],
+                "the start on fresh, stored with mode 0")
+
+
+QUIT_BUTTON = (766, 566)
+
+
+def Ends(t, browser, url):
+    """Escape ends the page at once, not at the next beat of a timer; the quit
+    button's end is an end, as Escape's is, not a fault."""
+    for how in ("Escape", "the quit button"):
+        page = Page(t, browser, url)
+        time.sleep(STATUS_SECONDS)  # no timer due for the next 17 s
+        if how == "Escape":
+            page.key("Escape")
+        else:
+            page.click(*QUIT_BUTTON)
+        WaitFor(lambda: page.state() == Ended(0), "the page's end after %s" % how, timeout=1.5)
+        ExpectEqual([line for line in page.stderr().splitlines() if "stopped" in line], [],
+                    "the page's #log after %s" % how)
+
+
+def RefusedNames(t, browser, url):
+    """?map= names go by the desktop's rules: a NUL does not cut the name short,
+    a line break writes no line of its own, a recovery file is not a map; the
+    start ends with status 2."""
+    page = Page(t, browser, url)
+    for query, why in (("village%00evil", "the name holds a control character"),
+                       ("village%0ASaved%20evil", "the name holds a control character"),
+                       (".village.unsaved", "the name is that of a map's recovery file")):
+        page.navigate(url + "?map=" + query, firstFrame=False)
+        WaitFor(lambda: "refused" in (page.stderr() or ""), "the refusal of ?map=%s" % query)
+        time.sleep(0.5)
+        ExpectEqual(page.stderr().splitlines(), ["torq-editor: Map name refused: " + why],
+                    "the page's #log for ?map=%s" % query)
+        # As a refused map argument ends the desktop's start.
+        ExpectEqual(page.state(), Ended(2), "the page's #state for ?map=%s" % query)
+
+
+def LargeFile(t, browser, url):
+    """A file larger than a map may be is refused before the page copies it
+    into its memory."""
+    page = Page(t, browser, url)
+    big = os.path.join(t.folder, "big")
+    with open(big, "wb") as f:
+        f.truncate(300 << 20)
+    memory = page.browser.evaluate("HEAPU8.length")
+    ExpectEqual(OpenFile(page, big), ["Could not load maps/big: the file is larger than 256 MiB"],
+                "the page's message for a file of 300 MiB")
+    ExpectEqual(page.browser.evaluate("HEAPU8.length"), memory,
+                "the program's memory after refusing a file of 300 MiB")
+    ExpectGoingOn(page, "a file of 300 MiB")
+    os.remove(big)
+
+
+def FreePort():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def Answer(address):
+    """The HTTP status of a GET of address; None while nothing listens there."""
+    try:
+        with urllib.request.urlopen(address, timeout=5) as answer:
+            return answer.status
+    except urllib.error.HTTPError as error:
+        return error.code
+    except urllib.error.URLError:
+        return None
+
+
+def ServedFiles(t):
+    """scripts/web serves the page's files and nothing else of the build folder."""
+    port = FreePort()
+    site = "http://127.0.0.1:%d/" % port
+    server = Background(["bash", os.path.join(t.sourceDir, "scripts", "web"), str(port)],
+                        t.folder, "scripts-web", None)
+
+    def Ready():
+        if server.poll() is not None:
+            raise Failure("scripts/web ended with status %d" % server.returncode)
+        return Answer(site + "torq-editor.html") == 200
+    try:
+        WaitFor(Ready, "scripts/web's page", timeout=120)
+        for name in ("torq-editor.js", "torq-editor.wasm", "torq-editor.data"):
+            ExpectEqual(Answer(site + name), 200, "scripts/web's answer for " + name)
+        for name in ("CMakeCache.txt", "Makefile", "CMakeFiles/", "e2e/"):
+            ExpectEqual(Answer(site + name), 404, "scripts/web's answer for " + name)
+    finally:
+        KillGroup(server)
+
+
+def OpenOverStored(t, browser, url):
+    """A chosen file named as a stored map keeps a copy of the map it replaces."""
+    page = Page(t, browser, url)
+    stored = page.readFile("/maps/village")
+    chosen = os.path.join(t.folder, "chosen-village")
+    os.makedirs(chosen)
+    with open(os.path.join(chosen, "village"), "wb") as f:
+        f.write(stored.replace(b"\n5 ", b"\n7 ", 1))
+    messages = OpenFile(page, os.path.join(chosen, "village"))
+    ExpectEqual(messages[:1], ["Loaded maps/village"], "the first message of opening village")
+    copies = page.browser.evaluate(
+        "FS.readdir('/maps').filter(n => n.startsWith('.village.replaced-'))")
+    ExpectEqual(len(copies), 1, "the kept copies of the replaced village")
+    ExpectEqual(messages[1:], ["The map maps/village that the file replaced is kept as maps/%s"
+                               % copies[0]], "the message of the kept copy")
+    ExpectEqual(page.readFile("/maps/" + copies[0]), stored, "the kept copy of village")
+
+
+# What a write to a full IndexedDB does in Chromium: the request fails and
+# the transaction aborts with QuotaExceededError.
+FILL_STORAGE = """
+window.keptPut = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function(...args) {
+  const request = window.keptPut.apply(this, args);
+  const transaction = this.transaction;
+  Object.defineProperty(transaction, 'error', {value: new DOMException(
+      'The quota has been exceeded.', 'QuotaExceededError')});
+  transaction.abort();
+  return request;
+};"""
+
+
+def StorageFull(t, browser, url):
+    """A save that the browser's full storage refuses fails at once and the
+    editor goes on; the work is there for another try."""
+    page = Page(t, browser, url)
+    before = page.readFile("/maps/village")
+    d = Designer(page)
+    d.paintCell(3, 3)
+    browser.evaluate(FILL_STORAGE)
+    ExpectEqual(d.save(), ["Could not save maps/village: the browser's storage is full"],
+                "a save the full storage refused")
+    ExpectEqual(page.title(), "Torq map editor - village *", "the title after a refused save")
+    d.paintCell(4, 4)
+    ExpectGoingOn(page, "a refused save")
+    browser.evaluate("IDBObjectStore.prototype.put = window.keptPut")
+    # The refused save's file counts as changed behind the editor, and is kept.
+    ExpectEqual([line.split(" (")[0] for line in d.save()], ["Saved maps/village"],
+                "the save once the storage has room")
+    saved = page.readFile("/maps/village")
+    page = Page(t, browser, url)
+    ExpectEqual(page.readFile("/maps/village"), saved, "the map saved after a refused save")
+    ExpectEqual(saved != before, True, "a change in the map saved after a refused save")
+
+
+def NoStorage(t, browser, url):
+    """Storage that the browser blocks, or none at all: the editor starts, its
+    maps last as long as the tab, and the log says so in words."""
+    for how, script, said in (
+            ("blocked", "Object.defineProperty(window, 'indexedDB', {get() { throw new "
+             "DOMException('The user denied permission.', 'SecurityError'); }});",
+             "This browser's settings do not let the page keep maps (SecurityError): they last "
+             "only until the tab is closed"),
+            ("absent", "Object.defineProperty(window, 'indexedDB', {value: undefined});",
+             "This browser has no storage for maps: they last only until the tab is closed")):
+        identifier = browser.send("Page.addScriptToEvaluateOnNewDocument",
+                                  source=script)["identifier"]
+        try:
+            page = Page(t, browser, url + "?map=kept-nowhere")
+        finally:
+            browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+        ExpectEqual(page.stderr().splitlines()[:1], [said], "the log with storage " + how)
+        d = Designer(page)
+        d.paintCell(5, 5)
+        ExpectEqual(d.save(), ["Saved maps/kept-nowhere"], "a save with storage " + how)
+        ExpectGoingOn(page, "a save with storage " + how)
+
+
+def Tabs(t, browser, url):
+    """Two tabs on one profile: a save writes its own file only and the other
+    tab hears of it; a load there reads what is stored, and a save there over
+    the map changed behind it keeps a copy, as the desktop does."""
+    a = Page(t, browser, url)
+    b = Page(t, browser.openTab(), url)
+    time.sleep(STATUS_SECONDS)
+    da, db = Designer(a), Designer(b)
+    # Tab B's change is unsaved when tab A's save lands, so tab B keeps it
+    # (with none, tab B would load tab A's map, as a file changed on disk).
+    db.paintCell(2, 2)
+    da.paintCell(1, 1)
+    ExpectEqual(da.save(), ["Saved maps/village"], "tab A's save")
+    savedA = a.readFile("/maps/village")
+    WaitFor(lambda: "maps/village was saved in another tab" in b.stderr(),
+            "tab B's word of tab A's save")
+    messages = [m for m in db.save() if not m.startswith("maps/village changed")]
+    kept = "Saved maps/village (the file it replaced is kept as maps/.village.replaced-"
+    ExpectEqual([m[:len(kept)] for m in messages], [kept], "tab B's save over tab A's")
+    copy = messages[0][messages[0].index("maps/.village"):-1]
+    ExpectEqual(b.readFile("/" + copy), savedA, "the copy tab B kept of tab A's save")
+    savedB = b.readFile("/maps/village")
+    WaitFor(lambda: "maps/village was saved in another tab" in a.stderr(),
+            "tab A's word of tab B's save")
+    ExpectEqual(da.load(), ["Loaded maps/village"], "tab A's load")
+    ExpectEqual(a.readFile("/maps/village"), savedB, "the map tab A loaded")
+    # A map saved in one tab outlives a save in the other.
+    a = Page(t, browser, url + "?map=second")
+    Designer(a).paintCell(3, 3)
+    ExpectEqual(Designer(a).save(), ["Saved maps/second"], "tab A's save of another map")
+    db.paintCell(4, 4)
+    db.save()
+    savedB = b.readFile("/maps/village")
+    fresh = Page(t, browser, url)
+    ExpectEqual(fresh.readFile("/maps/village"), savedB, "village after both tabs' saves")
+    ExpectEqual(fresh.browser.evaluate("FS.analyzePath('/maps/second').exists"), True,
+                "tab A's second map after tab B's save")
+    b.browser.send("Page.close")
+
+
+def ClosedWithChanges(t, browser, url):
+    """Unsaved work outlives the close of its tab, close after close: the tab
+    asks first, and the next visit recovers the work."""
+    previous = None
+    for close in range(5):
+        tab = browser.openTab()
+        page = Page(t, tab, url)
+        if previous:
+            WaitFor(lambda: "Recovered unsaved changes" in page.stderr(),
+                    "the recovery after close %d" % close)
+            ExpectSame(previous, page.screenshot("recovered"), MAP_AREA, t.folder,
+                       "the map recovered after close %d" % close)
+        d = Designer(page)
+        d.chooseTile(7)
+        d.paintCell(10 + close, 10)
+        page.move(700, 590)  # the brush's outline off the map
+        previous = page.screenshot("closing")
+        ExpectEqual(tab.closeTab(), True, "the question before close %d, of a tab with unsaved changes" % close)
+
+
+def AxNode(page, selector):
+    """What the browser tells a screen reader of an element: role, name, description."""
+    root = page.browser.send("DOM.getDocument")["root"]["nodeId"]
+    node = page.browser.send("DOM.querySelector", nodeId=root, selector=selector)["nodeId"]
+    ax = page.browser.send("Accessibility.getPartialAXTree", nodeId=node,
+                           fetchRelatives=False)["nodes"][0]
+    return tuple(ax.get(field, {}).get("value", "") for field in ("role", "name", "description"))
+
+
+def Focused(page):
+    return page.browser.evaluate("document.activeElement.id")
+
+
+def Keyboard(t, browser, url):
+    """A keyboard and a screen reader: the canvas has the focus, a name and a
+    description of the keys; the editor takes its own keys and no others; Tab
+    reaches the buttons, which Enter and Space press; the messages are a log."""
+    page = Page(t, browser, url)
+    ExpectEqual(Focused(page), "canvas", "the focus at the start")
+    role, name, description = AxNode(page, "#canvas")
+    ExpectEqual((role, name), ("application", "Map editor"), "the canvas's role and name")
+    for key in ("Ctrl+S", "Ctrl+Z", "F1", "Escape", "Tab"):
+        if key not in description:
+            raise Failure("the canvas's description names no %s: %r" % (key, description))
+    ExpectEqual(AxNode(page, "#log")[:2], ("log", "Messages"), "the log's role and name")
+    for name, modifiers in (("g", 0), ("s", CTRL), ("z", CTRL), ("F1", 0)):
+        ExpectEqual(page.key(name, modifiers), False, "the browser's share of the editor's key "
+                    + name)
+    for name, modifiers in (("f", CTRL), ("p", CTRL), ("a", 0)):
+        ExpectEqual(page.key(name, modifiers), True, "the browser's share of its key " + name)
+    downloads = os.path.join(t.folder, "keyboard-downloads")
+    os.makedirs(downloads)
+    browser.send("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    for press in ("Enter", " "):
+        ExpectEqual(page.key("Tab"), True, "Tab on the canvas")
+        ExpectEqual(Focused(page), "download", "the focus after Tab")
+        page.key(press)
+        target = os.path.join(downloads, "village")
+        WaitFor(lambda: os.path.exists(target), "the download pressed with %r" % press)
+        os.remove(target)
+        page.key("Tab", SHIFT)
+        ExpectEqual(Focused(page), "canvas", "the focus after Shift+Tab")
+    page.key("Tab")
+    page.key("Tab")
+    ExpectEqual(Focused(page), "choose", "the focus after two Tabs")
+    page.click(*CellPixel(30, 30))
+    ExpectEqual(Focused(page), "canvas", "the focus after a click on the canvas")
+    # The browser's own keys to reload and to go back leave the page.
+    for name, modifiers in (("F5", 0), ("r", CTRL), ("ArrowLeft", ALT)):
+        before = page.timeOrigin()
+        page.key(name, modifiers, leaving=True)
+        WaitFor(lambda: page.timeOrigin() not in (before, None), "leaving the page by " + name)
+        page.waitForFirstFrame() if name != "ArrowLeft" else page.navigate(url)
+
+
+class Fingers:
+    """Touches on the page's canvas through DevTools' touch emulation; positions
+    are canvas pixels, mapped through the scale the page gave the canvas."""
+
+    def __init__(self, page):
+        self.page = page
+        self.left, self.top, self.scale = page.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width / 800]; })()")
+
+    def point(self, x, y):
+        return {"x": self.left + (x + 0.5) * self.scale, "y": self.top + (y + 0.5) * self.scale}
+
+    def touch(self, kind, *points):
+        self.page.browser.send("Input.dispatchTouchEvent", type=kind,
+                               touchPoints=[self.point(*p) for p in points])
+        self.page.settle()
+
+    def tap(self, x, y):
+        self.touch("touchStart", (x, y))
+        self.touch("touchEnd")
+
+    def longPress(self, x, y):
+        self.touch("touchStart", (x, y))
+        time.sleep(0.8)
+        self.touch("touchEnd")
+
+    def twoFingerTap(self, a, b):
+        self.touch("touchStart", a)
+        self.touch("touchStart", a, b)
+        self.touch("touchEnd")
+
+    def drag(self, points):
+        self.touch("touchStart", points[0])
+        for point in points[1:]:
+            self.touch("touchMove", point)
+        self.touch("touchEnd")
+
+
+VIEWPORTS = ((1024, 768, 1), (768, 1024, 2), (390, 844, 3))
+
+
+def Touch(t, browser, url):
+    """A tablet and a phone: the canvas fits the screen, crisp where it can be;
+    a tap paints where it lands and shows at once, a drag paints, a long press
+    picks, two fingers step the tile; the quit button is in reach."""
+    for width, height, ratio in VIEWPORTS:
+        what = "at %dx%d" % (width, height)
+        browser.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=ratio, mobile=True)
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        try:
+            name = "fingers-%d" % width
+            page = Page(t, browser, url + "?map=" + name)
+            time.sleep(STATUS_SECONDS)
+            f = Fingers(page)
+            right, bottom = f.left + 800 * f.scale, f.top + 600 * f.scale
+            if right > width or bottom > height:
+                raise Failure("the canvas %s reaches %gx%g, past the screen" % (what, right, bottom))
+            if f.scale >= 1 and f.scale != int(f.scale):
+                raise Failure("the canvas %s is scaled by %g, not a whole number" % (what, f.scale))
+            if f.scale < 0.4:
+                raise Failure("the canvas %s is scaled by %g only" % (what, f.scale))
+            f.tap(*SwatchPixel(5, 0))
+            before = page.screenshot("before-tap")
+            f.tap(*CellPixel(3, 3))
+            ExpectDifferent(before, page.screenshot("tapped"), MAP_AREA, t.folder,
+                            "the map after a tap %s" % what)
+            f.tap(*SwatchPixel(2, 0))
+            f.longPress(*CellPixel(3, 3))  # picks tile 5 back
+            f.tap(*CellPixel(4, 4))
+            f.twoFingerTap(CellPixel(20, 20), CellPixel(30, 30))  # tile 6
+            f.drag([CellPixel(6, 8), CellPixel(8, 8), CellPixel(10, 8)])
+            seen = len(page.stderr().splitlines())
+            f.tap(*SAVE)
+            ExpectEqual(page.newMessages(seen, "a tap on Save"), ["Saved maps/" + name],
+                        "the tap on Save %s" % what)
+            grid = MapModel.parse(page.readFile("/maps/" + name)).grid
+            ExpectEqual([grid[x][y] for x, y in ((3, 3), (4, 4), (20, 20), (6, 8), (8, 8),
+                                                 (10, 8), (11, 8))],
+                        [5, 5, 16, 6, 6, 6, 16], "the saved cells painted by fingers %s" % what)
+            f.tap(*QUIT_BUTTON)
+            WaitFor(lambda: page.state() == Ended(0), "the end by the quit button %s" % what)
+        finally:
+            browser.send("Emulation.clearDeviceMetricsOverride")
+            browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+
+
+def PageFaults(t, server):
+    url = server.url("torq-editor.html")
+    browser = NewBrowser(t, "faults")
+    KeyHelpTour(t, browser, url)
+    NewFilesReadable(t, browser, url)
+    RefusedNames(t, browser, url)
+    LargeFile(t, browser, url)
+    OpenOverStored(t, browser, url)
+    StorageFull(t, browser, url)
+    NoStorage(t, browser, url)
+    Tabs(t, browser, url)
+    ClosedWithChanges(t, browser, url)
+    Keyboard(t, browser, url)
+    Touch(t, browser, url)
+    ServedFiles(t)
+    Ends(t, browser, url)
+
+
 def WebAgainstDesktop(t):
     desktop = DesktopSession(t)
     # The first visit gets the program's package later than IndexedDB answers,
@@ -253,6 +729,7 @@ def WebAgainstDesktop(t):
     server = StaticServer(t.webDir, firstDelays={"torq-editor.data": 0.5})
     try:
         WebSession(t, server, *desktop)
+        PageFaults(t, server)
     finally:
         server.close()
 
