@@ -2,7 +2,9 @@
 // and runs one frame per update.
 #pragma once
 
+#include "app/FrameEnd.h"
 #include "engine/Application.h"
+#include "engine/TaskPacer.h"
 
 class EditorApplication : public Application {
 public:
@@ -14,10 +16,14 @@ public:
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
     void shutdown() override;
-    // One frame: manager updates in frame order, the task passes, a 17 ms sleep.
+    // One frame: manager updates in frame order, the task passes, the frame's
+    // sleep (app/FrameEnd.h). When the sleep ends at input, the task passes
+    // run once per 17 ms that have passed, not once per frame.
     void update() override;
     void draw() override;
 
 private:
     void openMapAtStart();
+
+    TaskPacer taskPacer{FrameSleepMs};
 };

@@ -24,6 +24,7 @@ struct CanvasTexture {
 };
 
 CanvasTexture texture;
+bool presented = false;
 
 int PowerOfTwoAtLeast(int n) {
     int p = 1;
@@ -113,6 +114,12 @@ SDL_Surface* OpenDisplay(int width, int height, int bpp, std::uint32_t flags) {
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 
+bool TakePresented() {
+    const bool was = presented;
+    presented = false;
+    return was;
+}
+
 void RestUntilInput(int) {}
 
 SDL_Surface* CreateOpenGLCanvas(int width, int height) {
@@ -125,6 +132,7 @@ void ForgetCanvasTexture() { texture.canvas = nullptr; }
 void PresentWhole() {
     const SDL_Rect whole = WholeScreen();
     if (presentObserver) presentObserver(&whole, 1);
+    presented = true;
     if (videoManager->useOpenGL) {
         DrawCanvas(videoManager->screen, &whole, 1);
         SDL_GL_SwapBuffers();
@@ -135,6 +143,7 @@ void PresentWhole() {
 
 void PresentRects(SDL_Rect* rects, int count) {
     if (presentObserver) presentObserver(rects, count);
+    presented = true;
     if (videoManager->useOpenGL) {
         DrawCanvas(videoManager->screen, rects, count);
         SDL_GL_SwapBuffers();

@@ -7,19 +7,17 @@
 #include <vector>
 
 #include "engine/Registry.h"
+#include "video/InputWait.h"
 #include "video/Presenter.h"
 #include "video/VideoManager.h"
 
-extern "C" {
 // web/library.js
-void torq_put_pixels(const void* rgba, int x, int y, int w, int h);
-void torq_wait_for_input(int msLeft);
-}
+extern "C" void torq_put_pixels(const void* rgba, int x, int y, int w, int h);
 
 namespace {
 // A canvas takes bytes R, G, B, A; the screen holds words 0x00RRGGBB.
 std::vector<Uint32> staging;
-bool presentedSinceRest = true;
+bool presented = true;
 
 void Present(const SDL_Rect& r) {
     SDL_Surface* screen = videoManager->screen;
@@ -36,7 +34,7 @@ void Present(const SDL_Rect& r) {
         }
     }
     torq_put_pixels(staging.data(), r.x, r.y, r.w, r.h);
-    presentedSinceRest = true;
+    presented = true;
 }
 }  // namespace
 
@@ -71,10 +69,12 @@ void PresentRects(SDL_Rect* rects, int count) {
     for (int i = 0; i < count; ++i) Present(rects[i]);
 }
 
+bool TakePresented() {
+    const bool was = presented;
+    presented = false;
+    return was;
+}
+
 void RestUntilInput(int msLeft) {
-    if (presentedSinceRest) {
-        presentedSinceRest = false;
-        return;
-    }
-    torq_wait_for_input(msLeft);
+    if (!TakePresented()) WaitForInput(msLeft);
 }

@@ -5,7 +5,7 @@
 file(GLOB TORQ_SOURCES CONFIGURE_DEPENDS
   platform/*.cpp config/*.cpp engine/*.cpp video/*.cpp map/*.cpp editor/*.cpp frame/*.cpp
   app/*.cpp web/*.cpp)
-foreach(desktop video/Presenter.cpp video/SdlSurfaceFields.cpp video/OpenGL.cpp
+foreach(desktop video/Presenter.cpp video/InputWait.cpp video/SdlSurfaceFields.cpp video/OpenGL.cpp
     platform/Storage.cpp platform/StartupDeadline.cpp)
   list(REMOVE_ITEM TORQ_SOURCES ${CMAKE_SOURCE_DIR}/${desktop})
 endforeach()
