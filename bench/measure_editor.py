@@ -13,14 +13,17 @@ else, since it moves most with the machine's load.
 Run through scripts/measure, which builds what is measured."""
 
 import argparse
+import collections
 import mmap
 import os
 import shutil
+import statistics
 import struct
 import subprocess
 import tempfile
 import time
 
+import input_latency
 from measure import Interleaved, Report, Timed
 
 WIDTH, HEIGHT = 800, 600
@@ -56,12 +59,13 @@ def Pss(pid):
 class Server:
     """An Xvfb of its own whose framebuffer is a file we can read."""
 
-    def __init__(self, work):
+    def __init__(self, work, cursor=True):
         self.fbdir = tempfile.mkdtemp(dir=work)
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-             "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir],
+             "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir] +
+            ([] if cursor else ["-nocursor"]),
             pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -187,6 +191,35 @@ def Session(name, command, cwd, work, idleSeconds):
         Stop(process, server)
 
 
+def InputToPicture(name, command, source, work, trials, seed):
+    """One program's round of input_latency's gestures, in a working folder
+    of its own (so that no work the editor kept is brought back): the
+    median and the 90th percentile of each gesture's trials."""
+    run = tempfile.mkdtemp(dir=work)
+    os.makedirs(os.path.join(run, "maps"))
+    shutil.copy(os.path.join(source.config, "engine.cfg"), run)
+    shutil.copytree(source.images, os.path.join(run, "images"))
+    shutil.copy(source.map, os.path.join(run, "maps"))
+    server = Server(work, cursor=False)
+    process, execAt = Start(command, run, server.display)
+    try:
+        FirstFrame(name, server, process, execAt)
+        time.sleep(STATUS_SECONDS + 0.5)  # the map's Loaded line gone
+        times = input_latency.Gestures(server, trials, seed)
+        if process.poll() is not None:
+            raise SystemExit("%s ended during its gestures" % name)
+        figures = {}
+        for gesture, values in times.items():
+            figures[gesture + ", median"] = statistics.median(values)
+            figures[gesture + ", 90th percentile"] = input_latency.Percentile90(values)
+        return figures
+    except input_latency.Timeout as timeout:
+        raise SystemExit("%s: the %s changed nothing on screen within 2 s" % (name, timeout))
+    finally:
+        Stop(process, server)
+        shutil.rmtree(run, ignore_errors=True)
+
+
 def RawRgbFromBmp(bmp, raw):
     """The pixels of a 24-bit bottom-up BMP as top-down RGB rows."""
     with open(bmp, "rb") as f:
@@ -212,12 +245,17 @@ def main():
     parser.add_argument("--images", help="another images folder")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--idle-seconds", type=float, default=12.0)
+    parser.add_argument("--latency-rounds", type=int, default=11)
+    parser.add_argument("--trials", type=int, default=20, help="of each gesture in a round")
+    parser.add_argument("--only", choices=["latency"], help="measure input to picture alone")
     args = parser.parse_args()
     for name in ("editor", "map_tool", "floors", "source", "images"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.rounds < 5:
         parser.error("at least 5 rounds")
+    if not 5 <= args.trials <= input_latency.MAX_TRIALS:
+        parser.error("from 5 to %d trials" % input_latency.MAX_TRIALS)
 
     work = tempfile.mkdtemp(prefix="torq-measure-")
     try:
@@ -228,6 +266,10 @@ def main():
                         os.path.join(run, "images"))
         shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
 
+        latency = MeasureInputToPicture(args, work)
+        if args.only == "latency":
+            ReportInputToPicture(latency, args.latency_rounds)
+            return
         programs = [("floor", [os.path.join(args.floors, "floor-window")]),
                     ("torq-editor", [args.editor])]
         sessions = Interleaved(args.rounds, programs, lambda name, command: Session(
@@ -266,8 +308,42 @@ def main():
                renderRounds)
         print("\nprogram: torq-editor (torq-map render for the render row); floor: "
               "bench/floors/window.c (render.c)")
+        ReportInputToPicture(latency, args.latency_rounds)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def MeasureInputToPicture(args, work):
+    """{program: [figures of each round]} for the editor and the two floors of
+    bench/floors/input.c, interleaved."""
+    Source = collections.namedtuple("Source", "config images map")
+    source = Source(args.source, args.images or os.path.join(args.source, "images"),
+                    os.path.join(args.source, "sample-maps", "village"))
+    floor = os.path.join(args.floors, "floor-input")
+    programs = [("waiting floor", [floor]), ("sleeping floor", [floor, "--sleep"]),
+                ("torq-editor", [args.editor])]
+    seeds = iter(range(10 ** 6))
+    return Interleaved(args.latency_rounds, programs, lambda name, command: InputToPicture(
+        name, command, source, work, args.trials, next(seeds)), progress="input to picture")
+
+
+def ReportInputToPicture(latency, rounds):
+    """The editor against the waiting floor (the targets), then the floor
+    that sleeps 17 ms a frame against it, for scale."""
+    keys = list(latency["torq-editor"][0])
+    targets = {key: ("2" if key.endswith("median") else "3") for key in keys}
+
+    def rows(program):
+        return [(key + " (ms)", [r[key] for r in latency[program]],
+                 [r[key] for r in latency["waiting floor"]], targets[key], 2) for key in keys]
+
+    print("\nInput to picture: from an XTest event until its pixels are in Xvfb's framebuffer.")
+    Report(rows("torq-editor"), rounds, heads=("measure", "torq-editor", "waiting floor",
+                                               "editor / floor"))
+    Report([row[:3] + ("", 2) for row in rows("sleeping floor")], rounds,
+           heads=("measure", "sleeping floor", "waiting floor", "sleeping / waiting"))
+    print("\nwaiting floor: bench/floors/input.c, sleeping on its X connection; sleeping "
+          "floor: the same with --sleep, 17 ms a frame")
 
 
 if __name__ == "__main__":
