@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,9 @@ struct PacingCase {
     std::vector<std::uint32_t> frames;  // each frame's time after start
     std::vector<std::uint32_t> passes;  // the frames whose passes run
 };
+
+// Named in gtest's output by its name, not by its bytes.
+void PrintTo(const PacingCase& c, std::ostream* out) { *out << c.name; }
 
 class TaskPacerTest : public ::testing::TestWithParam<PacingCase> {};
 
