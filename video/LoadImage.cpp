@@ -260,11 +260,13 @@ SDL_Surface* ReadPlain32BitBmp(const std::string& nativePath, const BmpHeader& h
     errno = 0;
     const int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     std::size_t got = 0;
-    // A read is cut at IOV_MAX rows; the rest follows in as few more.
-    for (std::size_t first = 0; fd >= 0 && first < places.size();) {
+    // A read is cut at IOV_MAX rows; the rest follows in as few more. Read
+    // from the file's position, not with preadv: Emscripten's preadv starts
+    // every row at the same offset.
+    const bool atPixels = fd >= 0 && lseek(fd, header.pixelOffset, SEEK_SET) >= 0;
+    for (std::size_t first = 0; atPixels && first < places.size();) {
         const std::size_t count = std::min<std::size_t>(places.size() - first, IOV_MAX);
-        const ssize_t n = preadv(fd, &places[first], static_cast<int>(count),
-                                 static_cast<off_t>(header.pixelOffset + got));
+        const ssize_t n = readv(fd, &places[first], static_cast<int>(count));
         if (n != static_cast<ssize_t>(rowBytes * count)) break;
         got += static_cast<std::size_t>(n);
         first += count;
