@@ -248,8 +248,10 @@ def main():
     parser.add_argument("--latency-rounds", type=int, default=11)
     parser.add_argument("--trials", type=int, default=20, help="of each gesture in a round")
     parser.add_argument("--only", choices=["latency"], help="measure input to picture alone")
+    parser.add_argument("--before", help="another build of the editor, such as the commit "
+                        "before, measured in the same rounds and reported beside")
     args = parser.parse_args()
-    for name in ("editor", "map_tool", "floors", "source", "images"):
+    for name in ("editor", "map_tool", "floors", "source", "images", "before"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.rounds < 5:
@@ -266,12 +268,14 @@ def main():
                         os.path.join(run, "images"))
         shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
 
-        latency = MeasureInputToPicture(args, work)
+        editors = [("torq-editor", [args.editor])]
+        if args.before:
+            editors.append(("before", [args.before]))
+        latency = MeasureInputToPicture(args, work, editors)
         if args.only == "latency":
-            ReportInputToPicture(latency, args.latency_rounds)
+            ReportInputToPicture(latency, args.latency_rounds, editors)
             return
-        programs = [("floor", [os.path.join(args.floors, "floor-window")]),
-                    ("torq-editor", [args.editor])]
+        programs = [("floor", [os.path.join(args.floors, "floor-window")])] + editors
         sessions = Interleaved(args.rounds, programs, lambda name, command: Session(
             name, command, run, work, args.idle_seconds), progress="sessions")
         # The first frame moves most with the machine's load: twice as many
@@ -293,44 +297,45 @@ def main():
         def column(name, key):
             return [round_[key] for round_ in sessions[name] + starts[name] if key in round_]
 
-        rows = []
         targets = {"PSS at rest (MB)": "2.00", "idle CPU (% of a core)": "1.10",
                    "drag CPU (% of a core)": "2.00", "X server drag CPU (%)": "2.00"}
-        for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
-                    "X server idle CPU (%)", "drag CPU (% of a core)", "X server drag CPU (%)"]:
-            rows.append((key, column("torq-editor", key), column("floor", key),
-                         targets.get(key, ""), 2))
-        Report(rows, args.rounds)
-        key = "first frame (ms)"
-        Report([(key, column("torq-editor", key), column("floor", key), "1.30", 2)],
-               3 * args.rounds)
+        for editor, _ in editors:
+            rows = []
+            for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
+                        "X server idle CPU (%)", "drag CPU (% of a core)",
+                        "X server drag CPU (%)"]:
+                rows.append((key, column(editor, key), column("floor", key),
+                             targets.get(key, ""), 2))
+            Report(rows, args.rounds, heads=("measure", editor, "floor", "program / floor"))
+            key = "first frame (ms)"
+            Report([(key, column(editor, key), column("floor", key), "1.20", 2)],
+                   3 * args.rounds, heads=("measure", editor, "floor", "program / floor"))
         Report([("render to PNG (ms)", render["program"], render["floor"], "1.15", 1)],
                renderRounds)
         print("\nprogram: torq-editor (torq-map render for the render row); floor: "
               "bench/floors/window.c (render.c)")
-        ReportInputToPicture(latency, args.latency_rounds)
+        ReportInputToPicture(latency, args.latency_rounds, editors)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def MeasureInputToPicture(args, work):
-    """{program: [figures of each round]} for the editor and the two floors of
-    bench/floors/input.c, interleaved."""
+def MeasureInputToPicture(args, work, editors):
+    """{program: [figures of each round]} for the editors and the two floors
+    of bench/floors/input.c, interleaved."""
     Source = collections.namedtuple("Source", "config images map")
     source = Source(args.source, args.images or os.path.join(args.source, "images"),
                     os.path.join(args.source, "sample-maps", "village"))
     floor = os.path.join(args.floors, "floor-input")
-    programs = [("waiting floor", [floor]), ("sleeping floor", [floor, "--sleep"]),
-                ("torq-editor", [args.editor])]
+    programs = [("waiting floor", [floor]), ("sleeping floor", [floor, "--sleep"])] + editors
     seeds = iter(range(10 ** 6))
     return Interleaved(args.latency_rounds, programs, lambda name, command: InputToPicture(
         name, command, source, work, args.trials, next(seeds)), progress="input to picture")
 
 
-def ReportInputToPicture(latency, rounds):
-    """The editor against the waiting floor (the targets), then the floor
+def ReportInputToPicture(latency, rounds, editors):
+    """Each editor against the waiting floor (the targets), then the floor
     that sleeps 17 ms a frame against it, for scale."""
-    keys = list(latency["torq-editor"][0])
+    keys = list(latency["waiting floor"][0])
     targets = {key: ("2" if key.endswith("median") else "3") for key in keys}
 
     def rows(program):
@@ -338,8 +343,8 @@ def ReportInputToPicture(latency, rounds):
                  [r[key] for r in latency["waiting floor"]], targets[key], 2) for key in keys]
 
     print("\nInput to picture: from an XTest event until its pixels are in Xvfb's framebuffer.")
-    Report(rows("torq-editor"), rounds, heads=("measure", "torq-editor", "waiting floor",
-                                               "editor / floor"))
+    for editor, _ in editors:
+        Report(rows(editor), rounds, heads=("measure", editor, "waiting floor", "editor / floor"))
     Report([row[:3] + ("", 2) for row in rows("sleeping floor")], rounds,
            heads=("measure", "sleeping floor", "waiting floor", "sleeping / waiting"))
     print("\nwaiting floor: bench/floors/input.c, sleeping on its X connection; sleeping "
