@@ -63,10 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"FixedSleepFrames", 1000, Every(19, 95), Every(19, 95)},
         // After a stall the beat starts from the late frame; no burst.
         PacingCase{"AfterAStall", 1000, {0, 17, 100, 101, 110, 117, 134}, {0, 17, 100, 117, 134}},
-        PacingCase{"AcrossTheTickCounterWrap",
-                   0xFFFFFFF0u,
-                   {0, 10, 17, 20, 34, 40, 51},
-                   {0, 17, 34, 51}}),
+        PacingCase{
+            "AcrossTheTickCounterWrap", 0xFFFFFFF0u, {0, 10, 17, 20, 34, 40, 51}, {0, 17, 34, 51}}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 // The wait under SDL's dummy driver, which has no connection to sleep on.

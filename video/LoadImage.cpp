@@ -244,8 +244,8 @@ bool IsPlain32BitBmp(const BmpHeader& header) {
 SDL_Surface* ReadPlain32BitBmp(const std::string& nativePath, const BmpHeader& header,
                                std::string& reason) {
     const int rows = static_cast<int>(header.height < 0 ? -header.height : header.height);
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(header.width),
-                                              rows, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(header.width), rows,
+                                              32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
     if (!image) {
         reason = SDL_GetError();
         return nullptr;
