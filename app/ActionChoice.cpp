@@ -16,3 +16,5 @@ bool ChooseActionSet(const Config& config) {
     actionSet = designer ? &designerActions : &plainActions;
     return designer;
 }
+
+bool DesignerSetChosen() { return actionSet == &designerActions; }

@@ -8,3 +8,6 @@
 // Sets actionSet; true when it chose the designer's set. Start-up calls it
 // once, right after reading the configuration and before any manager starts.
 bool ChooseActionSet(const Config& config);
+// Whether start-up chose the designer's set, which also answers input at once
+// (app/FrameEnd.h).
+bool DesignerSetChosen();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/ActionChoice.h"
+#include "app/FrameEnd.h"
 #include "app/Managers.h"
 #include "config/ConfigCheck.h"
 #include "editor/Recovery.h"
@@ -12,20 +13,10 @@
 #include "engine/Task.h"
 #include "map/MapManager.h"
 #include "map/MapPath.h"
-#include "video/Presenter.h"
 #include "video/StatusLine.h"
 #include "video/WindowTitle.h"
 
 namespace {
-const Uint32 FrameSleepMs = 17;
-
-// The sooner of two times left, each -1 for never.
-int Sooner(int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    return a < b ? a : b;
-}
-
 // Every key of engine.cfg that some part of the editor reads.
 const std::vector<KnownKey> EngineKeys = {{"h_res", true},
                                           {"v_res", true},
@@ -98,11 +89,11 @@ void EditorApplication::refuseUnusableMap(bool designer) const {
 
 void EditorApplication::update() {
     UpdateManagers();
-    RunTaskUpdatePass();
-    RunTaskRemovalPass();
-    SDL_Delay(FrameSleepMs);
-    // What changes without input: the status line's expiry, the autosave timer.
-    RestUntilInput(Sooner(StatusMsLeft(), KeepWorkMsLeft()));
+    if (!FrameWaitsForInput() || taskPacer.due(SDL_GetTicks())) {
+        RunTaskUpdatePass();
+        RunTaskRemovalPass();
+    }
+    EndFrame(quit);
 }
 
 void EditorApplication::draw() {}

@@ -4,7 +4,9 @@
 
 #include <stdexcept>
 
+#include "app/FrameEnd.h"
 #include "engine/Application.h"
+#include "engine/TaskPacer.h"
 
 // The map to open at start cannot be used: a map argument refused, or with
 // the designer's set a name that leaves no room for the editor's files beside it. It
@@ -27,7 +29,9 @@ public:
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
     void shutdown() override;
-    // One frame: manager updates in frame order, the task passes, a 17 ms sleep.
+    // One frame: manager updates in frame order, the task passes, the frame's
+    // sleep (app/FrameEnd.h). When the sleep ends at input, the task passes
+    // run once per 17 ms that have passed, not once per frame.
     void update() override;
     void draw() override;
 
@@ -37,4 +41,6 @@ private:
     void openMapAtStart(bool designer);
     // Ends the start with MapRefusedAtStart when the map cannot be used.
     void refuseUnusableMap(bool designer) const;
+
+    TaskPacer taskPacer{FrameSleepMs};
 };

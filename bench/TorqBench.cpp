@@ -32,6 +32,7 @@
 #include "tests/TestEvents.h"
 #include "video/BitmapFont.h"
 #include "video/DrawTile.h"
+#include "video/LoadImage.h"
 #include "video/ScreenLayout.h"
 #include "video/Sheets.h"
 #include "video/VideoManager.h"
@@ -338,6 +339,16 @@ void BM_PlainMapCopy(benchmark::State& state) {
     }
 }
 
+// The six images as the screen manager and the font read them at start.
+void BM_LoadShippedImages(benchmark::State& state) {
+    const char* const images[] = {"images\\background.bmp", "images\\tiles.bmp",
+                                  "images\\bigtiles.bmp",   "images\\editortiles.bmp",
+                                  "images\\quitbutton.bmp", "images\\Font2.bmp"};
+    for (auto _ : state) {
+        for (const char* path : images) SDL_FreeSurface(LoadImage(path, true));
+    }
+}
+
 void RegisterAll() {
     benchmark::RegisterBenchmark("BM_FloorRepaint", BM_FloorRepaint);
     benchmark::RegisterBenchmark("BM_FloorDragFrame", BM_FloorDragFrame);
@@ -362,6 +373,7 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("BM_DrawTile", BM_DrawTile);
     benchmark::RegisterBenchmark("BM_DrawFontText", BM_DrawFontText);
     benchmark::RegisterBenchmark("BM_ReadConfig", BM_ReadConfig);
+    benchmark::RegisterBenchmark("BM_LoadShippedImages", BM_LoadShippedImages);
     benchmark::RegisterBenchmark("BM_SaveMap", BM_SaveMap);
     benchmark::RegisterBenchmark("BM_LoadMap", BM_LoadMap);
     benchmark::RegisterBenchmark("BM_RecoveryWrite", BM_RecoveryWrite);

@@ -13,14 +13,17 @@ else, since it moves most with the machine's load.
 Run through scripts/measure, which builds what is measured."""
 
 import argparse
+import collections
 import mmap
 import os
 import shutil
+import statistics
 import struct
 import subprocess
 import tempfile
 import time
 
+import input_latency
 from measure import Interleaved, Report, Timed
 
 WIDTH, HEIGHT = 800, 600
@@ -56,14 +59,16 @@ def Pss(pid):
 class Server:
     """An Xvfb of its own whose framebuffer is a file we can read."""
 
-    def __init__(self, work, display=None):
-        """display: the display (":N") to start it on; None, one it finds free."""
+    def __init__(self, work, display=None, cursor=True):
+        """display: the display (":N") to start it on; None, one it finds free.
+        cursor: False starts it without the pointer's picture."""
         self.fbdir = tempfile.mkdtemp(dir=work)
         read, write = os.pipe()
         where = [display] if display else ["-displayfd", str(write)]
         self.process = subprocess.Popen(
             ["Xvfb"] + where + ["-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                                "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir],
+                                "-br", "-noreset", "-nolisten", "tcp", "-fbdir", self.fbdir] +
+            ([] if cursor else ["-nocursor"]),
             pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         self.display = display or self._displayFound(read)
@@ -205,6 +210,35 @@ def Session(name, command, cwd, work, idleSeconds):
         Stop(process, server)
 
 
+def InputToPicture(name, command, source, work, trials, seed):
+    """One program's round of input_latency's gestures, in a working folder
+    of its own (so that no work the editor kept is brought back): the
+    median and the 90th percentile of each gesture's trials."""
+    run = tempfile.mkdtemp(dir=work)
+    os.makedirs(os.path.join(run, "maps"))
+    shutil.copy(os.path.join(source.config, "engine.cfg"), run)
+    shutil.copytree(source.images, os.path.join(run, "images"))
+    shutil.copy(source.map, os.path.join(run, "maps"))
+    server = Server(work, cursor=False)
+    process, execAt = Start(command, run, server.display)
+    try:
+        FirstFrame(name, server, process, execAt)
+        time.sleep(STATUS_SECONDS + 0.5)  # the map's Loaded line gone
+        times = input_latency.Gestures(server, trials, seed)
+        if process.poll() is not None:
+            raise SystemExit("%s ended during its gestures" % name)
+        figures = {}
+        for gesture, values in times.items():
+            figures[gesture + ", median"] = statistics.median(values)
+            figures[gesture + ", 90th percentile"] = input_latency.Percentile90(values)
+        return figures
+    except input_latency.Timeout as timeout:
+        raise SystemExit("%s: the %s changed nothing on screen within 2 s" % (name, timeout))
+    finally:
+        Stop(process, server)
+        shutil.rmtree(run, ignore_errors=True)
+
+
 def RawRgbFromBmp(bmp, raw):
     """The pixels of a 24-bit bottom-up BMP as top-down RGB rows."""
     with open(bmp, "rb") as f:
@@ -230,12 +264,19 @@ def main():
     parser.add_argument("--images", help="another images folder")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--idle-seconds", type=float, default=12.0)
+    parser.add_argument("--latency-rounds", type=int, default=11)
+    parser.add_argument("--trials", type=int, default=20, help="of each gesture in a round")
+    parser.add_argument("--only", choices=["latency"], help="measure input to picture alone")
+    parser.add_argument("--before", help="another build of the editor, such as the commit "
+                        "before, measured in the same rounds and reported beside")
     args = parser.parse_args()
-    for name in ("editor", "map_tool", "floors", "source", "images"):
+    for name in ("editor", "map_tool", "floors", "source", "images", "before"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.rounds < 5:
         parser.error("at least 5 rounds")
+    if not 5 <= args.trials <= input_latency.MAX_TRIALS:
+        parser.error("from 5 to %d trials" % input_latency.MAX_TRIALS)
 
     work = tempfile.mkdtemp(prefix="torq-measure-")
     try:
@@ -246,8 +287,14 @@ def main():
                         os.path.join(run, "images"))
         shutil.copy(os.path.join(args.source, "sample-maps", "village"), os.path.join(run, "maps"))
 
-        programs = [("floor", [os.path.join(args.floors, "floor-window")]),
-                    ("torq-editor", [args.editor])]
+        editors = [("torq-editor", [args.editor])]
+        if args.before:
+            editors.append(("before", [args.before]))
+        latency = MeasureInputToPicture(args, work, editors)
+        if args.only == "latency":
+            ReportInputToPicture(latency, args.latency_rounds, editors)
+            return
+        programs = [("floor", [os.path.join(args.floors, "floor-window")])] + editors
         sessions = Interleaved(args.rounds, programs, lambda name, command: Session(
             name, command, run, work, args.idle_seconds), progress="sessions")
         # The first frame moves most with the machine's load: twice as many
@@ -269,23 +316,58 @@ def main():
         def column(name, key):
             return [round_[key] for round_ in sessions[name] + starts[name] if key in round_]
 
-        rows = []
         targets = {"PSS at rest (MB)": "2.00", "idle CPU (% of a core)": "1.10",
                    "drag CPU (% of a core)": "2.00", "X server drag CPU (%)": "2.00"}
-        for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
-                    "X server idle CPU (%)", "drag CPU (% of a core)", "X server drag CPU (%)"]:
-            rows.append((key, column("torq-editor", key), column("floor", key),
-                         targets.get(key, ""), 2))
-        Report(rows, args.rounds)
-        key = "first frame (ms)"
-        Report([(key, column("torq-editor", key), column("floor", key), "1.30", 2)],
-               3 * args.rounds)
+        for editor, _ in editors:
+            rows = []
+            for key in ["PSS at rest (MB)", "RSS at rest (MB)", "idle CPU (% of a core)",
+                        "X server idle CPU (%)", "drag CPU (% of a core)",
+                        "X server drag CPU (%)"]:
+                rows.append((key, column(editor, key), column("floor", key),
+                             targets.get(key, ""), 2))
+            Report(rows, args.rounds, heads=("measure", editor, "floor", "program / floor"))
+            key = "first frame (ms)"
+            Report([(key, column(editor, key), column("floor", key), "1.20", 2)],
+                   3 * args.rounds, heads=("measure", editor, "floor", "program / floor"))
         Report([("render to PNG (ms)", render["program"], render["floor"], "1.15", 1)],
                renderRounds)
         print("\nprogram: torq-editor (torq-map render for the render row); floor: "
               "bench/floors/window.c (render.c)")
+        ReportInputToPicture(latency, args.latency_rounds, editors)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def MeasureInputToPicture(args, work, editors):
+    """{program: [figures of each round]} for the editors and the two floors
+    of bench/floors/input.c, interleaved."""
+    Source = collections.namedtuple("Source", "config images map")
+    source = Source(args.source, args.images or os.path.join(args.source, "images"),
+                    os.path.join(args.source, "sample-maps", "village"))
+    floor = os.path.join(args.floors, "floor-input")
+    programs = [("waiting floor", [floor]), ("sleeping floor", [floor, "--sleep"])] + editors
+    seeds = iter(range(10 ** 6))
+    return Interleaved(args.latency_rounds, programs, lambda name, command: InputToPicture(
+        name, command, source, work, args.trials, next(seeds)), progress="input to picture")
+
+
+def ReportInputToPicture(latency, rounds, editors):
+    """Each editor against the waiting floor (the targets), then the floor
+    that sleeps 17 ms a frame against it, for scale."""
+    keys = list(latency["waiting floor"][0])
+    targets = {key: ("2" if key.endswith("median") else "3") for key in keys}
+
+    def rows(program):
+        return [(key + " (ms)", [r[key] for r in latency[program]],
+                 [r[key] for r in latency["waiting floor"]], targets[key], 2) for key in keys]
+
+    print("\nInput to picture: from an XTest event until its pixels are in Xvfb's framebuffer.")
+    for editor, _ in editors:
+        Report(rows(editor), rounds, heads=("measure", editor, "waiting floor", "editor / floor"))
+    Report([row[:3] + ("", 2) for row in rows("sleeping floor")], rounds,
+           heads=("measure", "sleeping floor", "waiting floor", "sleeping / waiting"))
+    print("\nwaiting floor: bench/floors/input.c, sleeping on its X connection; sleeping "
+          "floor: the same with --sleep, 17 ms a frame")
 
 
 if __name__ == "__main__":

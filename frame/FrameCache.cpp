@@ -145,6 +145,9 @@ Repaint TakeRepaint() {
     switch (CompareStillStates(cache.drawn, cache.now, cells)) {
         case StillChange::More: return Whole();
         case StillChange::Cells: Add(cells); break;
+        case StillChange::Grid:
+            for (const SDL_Rect& r : GridRects()) Add(r);
+            break;
         case StillChange::None: break;
     }
     if (!(cache.text.outline == cache.shown.outline)) {

@@ -43,12 +43,12 @@ ScreenView ViewOfScreen(SDL_Surface* screen) {
     return view;
 }
 
-// Everything but the grid's tiles.
-bool SameBesidesCells(const StillState& a, const StillState& b) {
+// Everything but the map's tiles and whether the dotted grid shows.
+bool SameBesidesCellsAndGrid(const StillState& a, const StillState& b) {
     return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
            a.palette == b.palette && a.buttons == b.buttons && a.map.objectsA == b.map.objectsA &&
            a.map.objectsB == b.map.objectsB && a.marks == b.marks && a.widgets == b.widgets &&
-           a.gridShown == b.gridShown && a.helpShown == b.helpShown;
+           a.helpShown == b.helpShown;
 }
 
 void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
@@ -88,10 +88,10 @@ void CaptureStillState(StillState& state) {
 }
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
-    if (!SameBesidesCells(drawn, now)) return StillChange::More;
-    if (std::memcmp(drawn.map.tiles, now.map.tiles, sizeof drawn.map.tiles) == 0) {
-        return StillChange::None;
-    }
+    if (!SameBesidesCellsAndGrid(drawn, now)) return StillChange::More;
+    const bool sameTiles = std::memcmp(drawn.map.tiles, now.map.tiles, sizeof drawn.map.tiles) == 0;
+    if (drawn.gridShown != now.gridShown) return sameTiles ? StillChange::Grid : StillChange::More;
+    if (sameTiles) return StillChange::None;
     int left = MapSize, right = -1, top = MapSize, bottom = -1;
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {

@@ -53,9 +53,10 @@ bool operator==(const ScreenView& a, const ScreenView& b);
 void CaptureStillState(StillState& state);
 
 // How a state differs from one drawn before it.
-enum class StillChange { None, Cells, More };
+enum class StillChange { None, Cells, Grid, More };
 // Cells: only tiles of the grid differ, and cells is the screen rectangle
-// around them; a cell's tile covers its own square and nothing else.
+// around them; a cell's tile covers its own square and nothing else. Grid:
+// only the dotted grid was shown or hidden (GridRects hold its dots).
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells);
 
 // Paints the layers of state onto target (a surface of the screen's size and

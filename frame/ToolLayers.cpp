@@ -92,6 +92,24 @@ void DrawGrid(SDL_Surface* target) {
     }
 }
 
+std::vector<SDL_Rect> GridRects() {
+    std::vector<SDL_Rect> rects;
+    const auto rect = [&rects](int x, int y, int w, int h) {
+        rects.push_back({static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                         static_cast<Uint16>(h)});
+    };
+    const int side = MapEnd - MapOrigin;
+    for (int line = MapOrigin + GridStep; line < MapEnd; line += GridStep) {
+        rect(line, MapOrigin, 1, side);
+        // The horizontal line in pieces between the vertical ones.
+        for (int left = MapOrigin; left < MapEnd; left += GridStep) {
+            const int from = left == MapOrigin ? left : left + 1;
+            rect(from, line, left + GridStep - from, 1);
+        }
+    }
+    return rects;
+}
+
 int KeyHelpHeight() { return 2 * HelpMargin + KeyHelpLineCount * HelpLinePixels - 4; }
 
 void DrawKeyHelp(SDL_Surface* target) {

@@ -5,6 +5,9 @@
 // dragged - a live layer over them all.
 #pragma once
 
+#include <vector>
+
+struct SDL_Rect;
 struct SDL_Surface;
 
 // The pointer's frame in screen pixels: the 1-pixel ring of this rectangle.
@@ -24,6 +27,9 @@ void DrawOutline(const OutlineView& outline, SDL_Surface* target);
 
 // Dotted lines every 8 cells across the map, over its tiles and objects.
 void DrawGrid(SDL_Surface* target);
+// The rectangles that hold the grid's dots, none touching another, so that a
+// frame showing or hiding the grid repaints only those.
+std::vector<SDL_Rect> GridRects();
 // The panel over the map listing every mouse action and key. Its text is
 // drawn, as all text is, onto the screen, within the screen's clip rectangle.
 void DrawKeyHelp(SDL_Surface* target);

@@ -369,7 +369,9 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
              inputManager->mouseX = inputManager->mouseY = 100;
          }},
         {"the rectangle grows past the map", "r", [] { inputManager->mouseX = 700; }},
-        {"the grid", "w", [] { tools.gridShown = true; }},
+        {"the grid: its lines alone", "r", [] { tools.gridShown = true; }},
+        {"the grid hidden", "r", [] { tools.gridShown = false; }},
+        {"the grid again", "r", [] { tools.gridShown = true; }},
         {"cells painted under the grid and the rectangle", "r",
          [] {
              for (int x = 4; x < 12; ++x) Change(mapManager->grid[x][8].tile);

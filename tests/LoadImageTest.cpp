@@ -141,6 +141,34 @@ TEST_F(LoadImageTest, LargeImageInTheScreenFormatArrivesPixelForPixel) {
     SDL_FreeSurface(image);
 }
 
+// A 32-bit image with its pixels right after the header is read straight
+// into the surface: whole words as SDL's reader gives them, in either row
+// order, for more rows than one read call takes.
+TEST_F(LoadImageTest, Plain32BitBmpArrivesAsSdlReadsIt) {
+    SDL_Surface* written =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1500, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    for (int y = 0; y < written->h; ++y)
+        for (int x = 0; x < written->w; ++x) PutPixel(written, x, y, 0x5A000000u | (y * 3u + x));
+    ASSERT_EQ(SDL_SaveBMP(written, "tall.bmp"), 0);
+    SDL_FreeSurface(written);
+    std::vector<char> bytes = ReadBytes("tall.bmp");
+    PutLE32(bytes, 22, -1500);
+    WriteBytes("tall-top-down.bmp", bytes);
+    for (const char* name : {"tall.bmp", "tall-top-down.bmp"}) {
+        SCOPED_TRACE(name);
+        SDL_Surface* sdl = SDL_LoadBMP(name);
+        SDL_Surface* ours = nullptr;
+        ASSERT_FALSE(LoadConvertedBmp(name, screen()->format, ours));
+        ASSERT_EQ(ours->h, sdl->h);
+        int wrong = 0;
+        for (int y = 0; y < sdl->h; ++y)
+            for (int x = 0; x < sdl->w; ++x) wrong += ::PixelAt(ours, x, y) != ::PixelAt(sdl, x, y);
+        EXPECT_EQ(wrong, 0);
+        SDL_FreeSurface(sdl);
+        SDL_FreeSurface(ours);
+    }
+}
+
 TEST_F(LoadImageTest, TopDownBmpIsAcceptedTheRightWayUp) {
     std::vector<char> bytes = GoodBmp();
     // Rows stored top first: the former bottom row (blue) becomes the top.

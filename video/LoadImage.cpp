@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -197,9 +199,9 @@ bool HoldsRgbBytes(const SDL_Surface* surface) {
 }
 
 // True when the file at nativePath is a regular file holding a whole BMP
-// header with sane dimensions and enough pixel data; otherwise false with the
-// reason, such as "not a BMP file".
-bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
+// header with sane dimensions and enough pixel data, which header then
+// holds; otherwise false with the reason, such as "not a BMP file".
+bool CheckBmpFile(const std::string& nativePath, BmpHeader& header, std::string& reason) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::file_status status = fs::status(nativePath, error);
@@ -222,16 +224,69 @@ bool CheckBmpFile(const std::string& nativePath, std::string& reason) {
     }
     unsigned char bytes[FileHeaderSize + InfoHeaderSize] = {};
     std::size_t got = 0;
-    BmpHeader header;
     return ReadHeaderBytes(nativePath, bytes, sizeof bytes, got, reason) &&
            ParseHeader(bytes, got, fileSize, header, reason) &&
            CheckImageShape(header, fileSize, reason);
 }
 
+// An uncompressed 32-bit BMP with its pixels right after the header: SDL
+// takes those as they are, B, G, R and a byte unused, row for row.
+bool IsPlain32BitBmp(const BmpHeader& header) {
+    return header.bitsPerPixel == 32 && header.compression == Uncompressed &&
+           header.headerSize == InfoHeaderSize &&
+           header.pixelOffset == FileHeaderSize + header.headerSize;
+}
+
+// Such a BMP as SDL reads it, but with one read call straight into the
+// surface's pixels, which SDL has already zeroed and so made present: each
+// row lands in its place (bottom-up files list the last row first). Null
+// with the reason when the read fails or comes short.
+SDL_Surface* ReadPlain32BitBmp(const std::string& nativePath, const BmpHeader& header,
+                               std::string& reason) {
+    const int rows = static_cast<int>(header.height < 0 ? -header.height : header.height);
+    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(header.width), rows,
+                                              32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!image) {
+        reason = SDL_GetError();
+        return nullptr;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(header.width) * 4;
+    std::vector<iovec> places(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const int y = header.height < 0 ? i : rows - 1 - i;
+        places[i] = {static_cast<Uint8*>(image->pixels) + y * image->pitch, rowBytes};
+    }
+    const std::size_t wanted = rowBytes * static_cast<std::size_t>(rows);
+    errno = 0;
+    const int fd = open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t got = 0;
+    // A read is cut at IOV_MAX rows; the rest follows in as few more. Read
+    // from the file's position, not with preadv: Emscripten's preadv starts
+    // every row at the same offset.
+    const bool atPixels = fd >= 0 && lseek(fd, header.pixelOffset, SEEK_SET) >= 0;
+    for (std::size_t first = 0; atPixels && first < places.size();) {
+        const std::size_t count = std::min<std::size_t>(places.size() - first, IOV_MAX);
+        const ssize_t n = readv(fd, &places[first], static_cast<int>(count));
+        if (n != static_cast<ssize_t>(rowBytes * count)) break;
+        got += static_cast<std::size_t>(n);
+        first += count;
+    }
+    if (fd >= 0) close(fd);
+    if (got == wanted) return image;
+    reason = errno ? std::strerror(errno) : "file is too short for its pixel data";
+    SDL_FreeSurface(image);
+    return nullptr;
+}
+
 // The BMP at nativePath as SDL reads it, once checked; null when refused.
 Refused LoadCheckedBmp(const std::string& nativePath, SDL_Surface*& loaded) {
     std::string reason;
-    loaded = CheckBmpFile(nativePath, reason) ? LoadBmpFile(nativePath, reason) : nullptr;
+    BmpHeader header;
+    loaded = nullptr;
+    if (CheckBmpFile(nativePath, header, reason)) {
+        loaded = IsPlain32BitBmp(header) ? ReadPlain32BitBmp(nativePath, header, reason)
+                                         : LoadBmpFile(nativePath, reason);
+    }
     if (!loaded) return Refusal(reason, "", nativePath);
     return std::nullopt;
 }

@@ -24,6 +24,7 @@ struct CanvasTexture {
 };
 
 CanvasTexture texture;
+bool presented = false;
 
 int PowerOfTwoAtLeast(int n) {
     int p = 1;
@@ -108,6 +109,12 @@ SDL_Surface* OpenDisplay(int width, int height, int bpp, std::uint32_t flags) {
     return SDL_SetVideoMode(width, height, bpp, flags);
 }
 
+bool TakePresented() {
+    const bool was = presented;
+    presented = false;
+    return was;
+}
+
 void RestUntilInput(int) {}
 
 SDL_Surface* CreateOpenGLCanvas(int width, int height) {
@@ -120,6 +127,7 @@ void ForgetCanvasTexture() { texture.canvas = nullptr; }
 void PresentWhole(SDL_Surface* screen, bool openGL) {
     const SDL_Rect whole = {0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)};
     if (presentObserver) presentObserver(&whole, 1);
+    presented = true;
     if (openGL) {
         DrawCanvas(screen, &whole, 1);
         SDL_GL_SwapBuffers();
@@ -130,6 +138,7 @@ void PresentWhole(SDL_Surface* screen, bool openGL) {
 
 void PresentRects(SDL_Surface* screen, bool openGL, SDL_Rect* rects, int count) {
     if (presentObserver) presentObserver(rects, count);
+    presented = true;
     if (openGL) {
         DrawCanvas(screen, rects, count);
         SDL_GL_SwapBuffers();

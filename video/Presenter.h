@@ -24,10 +24,13 @@ void PresentWhole(SDL_Surface* screen, bool openGL);
 // Presents only the rectangles, each within the screen; the rest of the
 // picture on display must already equal the screen's.
 void PresentRects(SDL_Surface* screen, bool openGL, SDL_Rect* rects, int count);
-// Called after each frame's sleep. Where the display lets a program wait
-// for input (the browser), a frame that presented nothing waits until the
-// next input or until msLeft passes (for ever when negative); elsewhere it
-// returns at once, so the loop keeps its fixed pace.
+// Whether anything was presented since the last call: a frame that
+// presented nothing has left the picture at rest.
+bool TakePresented();
+// Called after each frame's fixed sleep. Where a program must not poll (the
+// browser), a frame that presented nothing waits until the next input or
+// until msLeft passes (for ever when negative); elsewhere it returns at
+// once, so the loop keeps its fixed pace.
 void RestUntilInput(int msLeft);
 
 // When set, sees the rectangles of every present, the whole screen as one

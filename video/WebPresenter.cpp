@@ -6,20 +6,16 @@
 
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Registry.h"
+#include "video/InputWait.h"
 #include "video/Presenter.h"
 
-extern "C" {
 // web/library.js
-void torq_put_pixels(const void* rgba, int x, int y, int w, int h);
-void torq_wait_for_input(int msLeft);
-}
+extern "C" void torq_put_pixels(const void* rgba, int x, int y, int w, int h);
 
 namespace {
 // A canvas takes bytes R, G, B, A; the screen holds words 0x00RRGGBB.
 std::vector<Uint32> staging;
-bool presentedSinceRest = true;
+bool presented = true;
 
 void Present(SDL_Surface* screen, const SDL_Rect& r) {
     if (r.w <= 0 || r.h <= 0) return;
@@ -35,7 +31,7 @@ void Present(SDL_Surface* screen, const SDL_Rect& r) {
         }
     }
     torq_put_pixels(staging.data(), r.x, r.y, r.w, r.h);
-    presentedSinceRest = true;
+    presented = true;
 }
 }  // namespace
 
@@ -67,12 +63,12 @@ void PresentRects(SDL_Surface* screen, bool, SDL_Rect* rects, int count) {
     for (int i = 0; i < count; ++i) Present(screen, rects[i]);
 }
 
+bool TakePresented() {
+    const bool was = presented;
+    presented = false;
+    return was;
+}
+
 void RestUntilInput(int msLeft) {
-    // A quit ends the loop after this frame: nothing is left to wait for.
-    if (application && application->quit) return;
-    if (presentedSinceRest) {
-        presentedSinceRest = false;
-        return;
-    }
-    torq_wait_for_input(msLeft);
+    if (!TakePresented()) WaitForInput(msLeft);
 }
