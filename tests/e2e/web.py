@@ -525,7 +525,8 @@ def Tabs(t, browser, url):
     savedB = b.readFile("/maps/village")
     WaitFor(lambda: "maps/village was saved in another tab" in a.stderr(),
             "tab A's word of tab B's save")
-    ExpectEqual(da.load(), ["Loaded maps/village"], "tab A's load")
+    # Tab A, with nothing unsaved, may have loaded the changed file on its own first.
+    ExpectEqual(da.load()[-1:], ["Loaded maps/village"], "tab A's load")
     ExpectEqual(a.readFile("/maps/village"), savedB, "the map tab A loaded")
     # A map saved in one tab outlives a save in the other.
     a = Page(t, browser, url + "?map=second")
