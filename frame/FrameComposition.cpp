@@ -9,6 +9,7 @@
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
 #include "frame/FrameCache.h"
+#include "frame/StampLayers.h"
 #include "frame/StillLayers.h"
 #include "frame/ToolLayers.h"
 #include "video/Presenter.h"
@@ -20,27 +21,28 @@ namespace {
 // A repaint of some rectangles draws them in full: a text or frame that did
 // not change lands on its own pixels again, and one that did lies within the
 // rectangles.
-void DrawLiveLayers(const OutlineView& outline) {
+void DrawLiveLayers(const OutlineView& outline, const PreviewView& preview) {
     RunTaskDrawPass();
+    DrawPreview(preview, videoManager->screen);
     DrawOutline(outline, videoManager->screen);
     DrawCellReadout();
-    DrawStatusLine();
+    DrawStatusLine(StatusShown());
 }
 
 template <typename DrawStill>
-bool Compose(const OutlineView& outline, DrawStill drawStill) {
+bool Compose(const OutlineView& outline, const PreviewView& preview, DrawStill drawStill) {
     assert(videoManager && videoManager->screen && "the video manager must be initialised");
     SDL_Surface* screen = videoManager->screen;
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
     drawStill(screen);
-    DrawLiveLayers(outline);
+    DrawLiveLayers(outline, preview);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
 }  // namespace
 
 bool ComposeFrame() {
-    return Compose(CurrentOutline(), [](SDL_Surface* screen) {
+    return Compose(CurrentOutline(), CurrentPreview(), [](SDL_Surface* screen) {
         auto state = std::make_unique<StillState>();
         CaptureStillState(*state);
         DrawStillLayers(*state, screen);
@@ -48,7 +50,7 @@ bool ComposeFrame() {
 }
 
 bool ComposeRepaint(const Repaint& repaint) {
-    return Compose(OutlineTaken(), [&repaint](SDL_Surface* screen) {
+    return Compose(OutlineTaken(), PreviewTaken(), [&repaint](SDL_Surface* screen) {
         const StillState& state = StillStateTaken();
         if (repaint.whole) {
             DrawStillLayers(state, screen);
