@@ -245,16 +245,20 @@ void stampToolRelease(bool act) {
 }
 
 void stampToolRightPress(bool shift) {
+    s.rightCancelled = false;
     if (!shift || !inputManager->pointerOverMap()) return;
     s.takingStamp = true;
     s.stampAnchor = inputManager->pointerCell();
 }
 
 bool stampToolRightRelease() {
+    if (s.rightCancelled) {
+        s.rightCancelled = false;
+        return true;
+    }
     if (s.takingStamp) {
         s.takingStamp = false;
         Hold(TakeStamp(CellsOf(BoxBetween(s.stampAnchor, PointerOnMap()))));
-        s.selectMode = false;
         ShowStatus("Took a stamp of " + StampText(s.held) + ": click to place it");
         return true;
     }
@@ -264,7 +268,10 @@ bool stampToolRightRelease() {
     return true;
 }
 
-void dropStampRectangle() { s.takingStamp = false; }
+void dropStampRectangle() {
+    s.takingStamp = false;
+    s.rightCancelled = false;
+}
 
 void paletteChosen() {
     s.selectMode = false;
@@ -273,7 +280,6 @@ void paletteChosen() {
 
 void toggleSelectMode() {
     s.selectMode = !s.selectMode;
-    if (s.selectMode) DropStamp();
     ShowStatus(s.selectMode ? "Select: drag a rectangle, Ctrl+click a tile" : "Select mode off");
 }
 
@@ -305,7 +311,6 @@ void pasteAction() {
         return;
     }
     Hold(s.clipboard);
-    s.selectMode = false;
     ShowStatus("Pasting " + StampText(s.held) + ": click to place, Escape drops");
 }
 
@@ -332,6 +337,7 @@ bool cancelOne() {
         tools.bucketPress = tools.bucketPress || inputManager->leftButtonHeld;
         s.drag = CellDrag::None;
         s.moving = Stamp();
+        s.rightCancelled = s.takingStamp;
         s.takingStamp = false;
         ShowStatus("Cancelled the drag");
     } else if (s.stampHeld) {

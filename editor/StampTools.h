@@ -27,8 +27,10 @@ struct StampToolState {
     // A Shift + right press began a rectangle at stampAnchor.
     bool takingStamp = false;
     Cell stampAnchor = {0, 0};
-    // The stamp that follows the pointer, and what Ctrl+C or Ctrl+X kept;
-    // both outlive a load.
+    // Escape cancelled that rectangle: the right release does nothing.
+    bool rightCancelled = false;
+    // The stamp that follows the pointer, over select mode while held, and
+    // what Ctrl+C or Ctrl+X kept; both outlive a load.
     bool stampHeld = false;
     Stamp held;
     Stamp clipboard;

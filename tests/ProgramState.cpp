@@ -60,7 +60,7 @@ std::vector<std::string> Leftovers(const Start& start) {
              tools.stroking,
          "the designer tools' state");
     const StampToolState& s = stampTools;
-    note(s.selectMode || s.selected != 0 || s.drag != CellDrag::None || s.takingStamp ||
+    note(s.selectMode || s.selected != 0 || s.drag != CellDrag::None || s.takingStamp || s.rightCancelled ||
              s.stampHeld || !s.held.empty() || !s.clipboard.empty() || !s.moving.empty(),
          "the stamp tools' state");
     note(history.bytes() != 0, "undo steps");
