@@ -33,6 +33,7 @@ struct LiveText {
     bool readoutShown = false;
     char readout[64] = {};
     SDL_Rect readoutRect = {0, 0, 0, 0};
+    std::string message;  // the status as shown, and as drawn (cut to its box)
     std::string status;
     SDL_Rect statusRect = {0, 0, 0, 0};
 };
@@ -86,6 +87,7 @@ void TakeLiveText(LiveText& text) {
     text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
     text.readoutRect =
         text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY) : SDL_Rect{0, 0, 0, 0};
+    text.message = CurrentStatus();
     text.status = StatusShown();
     text.statusRect = TextRect(text.status.c_str(), StatusX, StatusY);
 }
@@ -135,7 +137,7 @@ Repaint Whole() {
 bool PictureOnScreenIsCurrent() {
     if (!skipUnchangedFrames || !cache.valid) return false;
     if (inputManager->handledEvent || !taskList.empty() || cache.taskDrew) return false;
-    return StatusShown() == cache.shown.status;  // lets a message expire, which then repaints
+    return CurrentStatus() == cache.shown.message;  // lets a message expire, which then repaints
 }
 
 Repaint TakeRepaint() {
