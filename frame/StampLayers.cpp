@@ -90,24 +90,35 @@ SDL_Rect PreviewRect(const PreviewView& p) {
             static_cast<Uint16>(r.h)};
 }
 
-void DrawPreview(const PreviewView& p, SDL_Surface* target) {
+void DrawPreview(const PreviewView& p, const MapContents& map, SDL_Surface* target) {
     if (!p.shown) return;
     const Stamp& s = p.stamp;
+    // The cell of the map under the stamp's cell (x, y), when the stamp holds it.
+    const auto covers = [&p, &s](int mapX, int mapY) {
+        const int x = mapX - p.at.x, y = mapY - p.at.y;
+        return OnMap({mapX, mapY}) && 0 <= x && x < s.w && 0 <= y && y < s.h &&
+               s.holds[static_cast<std::size_t>(x * s.h + y)];
+    };
+    const auto draw = [target](std::int64_t tile, int x, int y) {
+        if (0 <= tile && tile < SheetTiles)
+            DrawTile(static_cast<int>(tile), PixelOf(x), PixelOf(y), target, tileSheet);
+    };
     for (int x = 0; x < s.w; ++x) {
-        for (int y = 0; y < s.h; ++y) {
-            const Cell c = {p.at.x + x, p.at.y + y};
-            const auto i = static_cast<std::size_t>(x * s.h + y);
-            if (OnMap(c) && s.holds[i])
-                DrawTile(s.tiles[i], PixelOf(c.x), PixelOf(c.y), target, tileSheet);
-        }
+        for (int y = 0; y < s.h; ++y)
+            if (covers(p.at.x + x, p.at.y + y)) draw(s.tiles[x * s.h + y], p.at.x + x, p.at.y + y);
     }
-    for (const auto* list : {&s.objectsA, &s.objectsB}) {
-        const std::int64_t first = list == &s.objectsA ? FirstTileOfKindA : FirstTileOfKindB;
-        for (const MapObject& o : *list) {
+    const struct {
+        const std::vector<MapObject>& there;
+        const std::vector<MapObject>& stamp;
+        std::int64_t first;
+    } kinds[] = {{map.objectsA, s.objectsA, FirstTileOfKindA},
+                 {map.objectsB, s.objectsB, FirstTileOfKindB}};
+    for (const auto& kind : kinds) {
+        for (const MapObject& o : kind.there)
+            if (covers(o.x, o.y)) draw(kind.first + o.type, o.x, o.y);
+        for (const MapObject& o : kind.stamp) {
             const Cell c = {p.at.x + o.x, p.at.y + o.y};
-            const std::int64_t tile = first + o.type;
-            if (OnMap(c) && 0 <= tile && tile < SheetTiles)
-                DrawTile(static_cast<int>(tile), PixelOf(c.x), PixelOf(c.y), target, tileSheet);
+            if (OnMap(c)) draw(kind.first + o.type, c.x, c.y);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include "editor/Stamp.h"
 
+struct MapContents;
 struct SDL_Rect;
 struct SDL_Surface;
 
@@ -30,4 +31,7 @@ bool operator==(const PreviewView& a, const PreviewView& b);
 PreviewView CurrentPreview();
 // The screen rectangle the preview covers; empty when none shows.
 SDL_Rect PreviewRect(const PreviewView& preview);
-void DrawPreview(const PreviewView& preview, SDL_Surface* target);
+// Drawn over map, as the still layers show it, the picture the map will have
+// once the stamp is put down: its cells, then on them the map's objects and
+// the stamp's, in the order the lists will hold them.
+void DrawPreview(const PreviewView& preview, const MapContents& map, SDL_Surface* target);

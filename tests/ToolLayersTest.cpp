@@ -213,12 +213,17 @@ TEST_F(ToolLayersTest, TheSelectionIsADashedFrameAlongItsOuterEdgesOnly) {
         << "a selection shows without extras";
 }
 
-// The preview looks as the map will once the stamp is put down there, within
-// the stamp's outline; nothing else of the picture changes.
+// The preview looks as the map will once the stamp is put down there, objects
+// already there included, within the stamp's outline; nothing else of the
+// picture changes.
 TEST_F(ToolLayersTest, TheStampsPreviewIsThePictureOfItsPasteWithinItsOutline) {
     objectListA = {{2, 3, 3}};
     objectListB = {{4, 5, 4}};
     stampTools.held = TakeStamp(CellsOf({3, 3, 6, 4}));  // 4 x 2, an object of each kind
+    // Objects already where it goes stay, under those it brings.
+    objectListA.push_back({7, 37, 36});
+    objectListB.push_back({1, 36, 37});
+    objectListB.push_back({6, 62, 63});
     const struct {
         const char* name;
         int x, y;
