@@ -45,12 +45,6 @@ std::string SelectionText() {
            Plural(ObjectsOn(s.selection), "object");
 }
 
-// The pointer's cell, kept on the map.
-Cell PointerOnMap() {
-    const Cell c = inputManager->pointerCell();
-    return {std::clamp(c.x, 0, MapSize - 1), std::clamp(c.y, 0, MapSize - 1)};
-}
-
 std::vector<MapObject>& ListOf(char kind) { return kind == 'A' ? objectListA : objectListB; }
 
 // Cells and objects changed together as one undoable step: what the map
@@ -109,13 +103,6 @@ void SelectPress(Cell c, bool ctrl) {
 void SelectBox(CellBox box) {
     Select(CellsOf(box));
     ShowStatus("Selected " + SelectionText());
-}
-
-// The index of the last object of the list on cell c, or -1: the one drawn on top.
-int LastOn(const std::vector<MapObject>& objects, Cell c) {
-    for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
-        if (objects[i].x == c.x && objects[i].y == c.y) return i;
-    return -1;
 }
 
 // False where the cell holds no object of the mode's kind: the press places one.
@@ -226,7 +213,7 @@ void stampToolRelease(bool act) {
     const CellDrag drag = s.drag;
     s.drag = CellDrag::None;
     if (act) {
-        const Cell to = PointerOnMap();
+        const Cell to = RectangleCorner();
         switch (drag) {
             case CellDrag::None: break;
             case CellDrag::Select: SelectBox(BoxBetween(s.anchor, to)); break;
@@ -258,7 +245,7 @@ bool stampToolRightRelease() {
     }
     if (s.takingStamp) {
         s.takingStamp = false;
-        Hold(TakeStamp(CellsOf(BoxBetween(s.stampAnchor, PointerOnMap()))));
+        Hold(TakeStamp(CellsOf(BoxBetween(s.stampAnchor, RectangleCorner()))));
         ShowStatus("Took a stamp of " + StampText(s.held) + ": click to place it");
         return true;
     }
@@ -358,12 +345,12 @@ bool cancelOne() {
 bool StampToolFrame(CellBox& box, bool& dashed) {
     dashed = false;
     if (s.takingStamp || s.drag == CellDrag::Select) {
-        box = BoxBetween(s.takingStamp ? s.stampAnchor : s.anchor, PointerOnMap());
+        box = BoxBetween(s.takingStamp ? s.stampAnchor : s.anchor, RectangleCorner());
         dashed = true;
         return true;
     }
     if (s.drag == CellDrag::MoveObject) {
-        box = BoxBetween(PointerOnMap(), PointerOnMap());
+        box = BoxBetween(RectangleCorner(), RectangleCorner());
         return true;
     }
     Cell at;
@@ -382,7 +369,7 @@ bool StampToolFrame(CellBox& box, bool& dashed) {
 const Stamp* PreviewStamp(Cell& at) {
     if (s.drag == CellDrag::MoveSelection) {
         const CellBox box = BoxAround(s.selection);
-        const Cell to = PointerOnMap();
+        const Cell to = RectangleCorner();
         at = {box.left + to.x - s.anchor.x, box.top + to.y - s.anchor.y};
         return &s.moving;
     }
