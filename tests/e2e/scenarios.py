@@ -804,7 +804,7 @@ def PlainKeys(t):
     before = editor.screenshot("painted")
     seen = len(editor.stderr().splitlines())
     for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "Delete", "BackSpace", "g", "F1",
-                "question"):
+                "question", "r", "f", "x", "y", "z", "ctrl+c", "ctrl+x", "ctrl+v"):
         editor.key(key)
     editor.expectRunning("the keys of extras")
     if editor.stderr().splitlines()[seen:]:
