@@ -21,6 +21,7 @@
 #include "editor/History.h"
 #include "editor/InputManager.h"
 #include "editor/Recovery.h"
+#include "editor/StampTools.h"
 #include "engine/Registry.h"
 #include "engine/StartupFailure.h"
 #include "frame/FrameCache.h"
@@ -195,6 +196,27 @@ void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
     brushSize = 1;
 }
 
+// The same with a stamp of 8 x 8 cells held: every frame its preview, its
+// outline and the readout move, and only they are repainted and presented.
+void BM_FrameMovingStamp(benchmark::State& state, void (*setUp)()) {
+    setUp();
+    ChooseActions(true);
+    stampTools.held = TakeStamp(CellsOf({20, 20, 27, 27}));
+    stampTools.stampHeld = true;
+    ForgetScreen();
+    videoManager->update();
+    int cell = 0;
+    for (auto _ : state) {
+        inputManager->mouseX = MapOrigin + CellPixels * (cell % MapSize);
+        inputManager->mouseY = MapOrigin + CellPixels * (cell / MapSize % MapSize);
+        inputManager->handledEvent = true;
+        videoManager->update();
+        ++cell;
+    }
+    stampTools = StampToolState();
+    ChooseActions(false);
+}
+
 // A frame at rest: nothing came in, so nothing is looked at.
 void BM_FrameAtRest(benchmark::State& state) {
     FreshMap();
@@ -367,6 +389,8 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("BM_FrameWhilePainting/" + m).c_str(), BM_FrameWhilePainting,
                                      map.setUp);
         benchmark::RegisterBenchmark(("BM_FrameMovingOutline/" + m).c_str(), BM_FrameMovingOutline,
+                                     map.setUp);
+        benchmark::RegisterBenchmark(("BM_FrameMovingStamp/" + m).c_str(), BM_FrameMovingStamp,
                                      map.setUp);
     }
     benchmark::RegisterBenchmark("BM_FrameAtRest", BM_FrameAtRest);

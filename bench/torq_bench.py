@@ -25,6 +25,7 @@ RUNS = [
 # Each benchmark's floor, by the start of its name.
 FLOORS = [("BM_WholeFrame", "BM_FloorRepaint"), ("BM_ComposeFrame", "BM_FloorRepaint"),
           ("BM_FrameWhilePainting", "BM_FloorDragFrame"), ("BM_FrameMovingOutline", "BM_FloorDragFrame"),
+          ("BM_FrameMovingStamp", "BM_FloorDragFrame"),
           ("BM_UndoFullMapLoad", "BM_PlainMapCopy"),
           ("BM_DiffBusyMaps", "BM_LoadThreeMaps"), ("BM_MergeBusyMaps", "BM_LoadThreeMaps"),
           ("BM_RecoveryWrite", "BM_FrameSleep")]
@@ -85,7 +86,7 @@ def main():
         Report(Table(rounds[name]), ROUNDS, heads=("benchmark", "time (us)", "floor (us)",
                                                    "/ floor"))
     print("\nfloors: BM_FloorRepaint for BM_WholeFrame and BM_ComposeFrame, BM_FloorDragFrame "
-          "for BM_FrameWhilePainting and BM_FrameMovingOutline, BM_PlainMapCopy for "
+          "for BM_FrameWhilePainting, BM_FrameMovingOutline and BM_FrameMovingStamp, BM_PlainMapCopy for "
           "BM_UndoFullMapLoad, BM_LoadThreeMaps for BM_DiffBusyMaps and BM_MergeBusyMaps, "
           "BM_FrameSleep for BM_RecoveryWrite")
     history = HistoryLine(rounds[RUNS[0][0]])

@@ -12,6 +12,8 @@ public:
     virtual void press() = 0;
     // The pointer moved; the new position is already stored.
     virtual void drag() = 0;
+    // The right button went down; rightButtonHeld is already set.
+    virtual void rightPress() = 0;
     // A button came up, with its number.
     virtual void release(int button) = 0;
     // The Load button; the web page's open too.

@@ -8,12 +8,14 @@
 #include "editor/DesignerTools.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "editor/Widget.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
 #include "mapfile/MapFile.h"
+#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
 namespace {
@@ -34,6 +36,12 @@ void CtrlKey(int key, bool shift) {
         RedoAction();
     } else if (key == SDLK_s && !shift) {
         saveAction();
+    } else if (key == SDLK_c && !shift) {
+        copyAction();
+    } else if (key == SDLK_x && !shift) {
+        cutAction();
+    } else if (key == SDLK_v && !shift) {
+        pasteAction();
     }
 }
 
@@ -41,15 +49,20 @@ void CtrlKey(int key, bool shift) {
 bool IsQuestionMark(int key, int modifiers) {
     return key == SDLK_QUESTION || (key == SDLK_SLASH && (modifiers & KMOD_SHIFT));
 }
+
+bool OnPalette(int x, int y) {
+    return TilePalette.contains(x, y) || PaletteA.contains(x, y) || PaletteB.contains(x, y);
+}
 }  // namespace
 
 void DesignerActions::press() {
+    if (stampToolPress(inputManager->shiftHeld, inputManager->ctrlHeld)) return;
     if (toolPress(inputManager->shiftHeld, inputManager->ctrlHeld)) return;
     PlainActions::press();
 }
 
 void DesignerActions::drag() {
-    if (inputManager->leftButtonHeld != 1 || editMode != PaintTiles) return;
+    if (inputManager->leftButtonHeld != 1 || editMode != PaintTiles || stampToolHoldsDrag()) return;
     for (const Cell& cell : StrokeCells()) paintBrushAt(cell.x, cell.y);
 }
 
@@ -61,16 +74,34 @@ void DesignerActions::release(int button) {
         if (button == SDL_BUTTON_LEFT) {
             PlainActions::endLeftDrag();
             toolRelease(false);
+            stampToolRelease(false);
         }
-        if (button == SDL_BUTTON_RIGHT) input.rightButtonHeld = 0;
+        if (button == SDL_BUTTON_RIGHT) {
+            input.rightButtonHeld = 0;
+            dropStampRectangle();
+        }
         return;
     }
     if (button == SDL_BUTTON_LEFT) {
         DispatchPressAndRelease(input.pressX, input.pressY, input.mouseX, input.mouseY);
         leftRelease(input.mouseX, input.mouseY);
+        if (OnPalette(input.mouseX, input.mouseY)) paletteChosen();
     }
     if (button == SDL_BUTTON_MIDDLE) pickAction();
-    if (button == SDL_BUTTON_RIGHT) rightRelease();
+    if (button == SDL_BUTTON_RIGHT) designerRightRelease();
+}
+
+void DesignerActions::rightPress() { stampToolRightPress(inputManager->shiftHeld); }
+
+void DesignerActions::designerRightRelease() {
+    if (stampToolRightRelease()) {
+        inputManager->rightButtonHeld = 0;
+        return;
+    }
+    rightRelease();
+    // Placing objects, the tile chosen shows nowhere else.
+    if (editMode != PaintTiles)
+        ShowStatus("Tile " + std::to_string(mapManager->selectedTile) + " chosen for painting");
 }
 
 void DesignerActions::load() {
@@ -88,6 +119,12 @@ bool DesignerActions::takesPress() { return hideKeyHelp(); }
 void DesignerActions::keyPress(int key, int modifiers) {
     if (modifiers & KMOD_CTRL) {
         CtrlKey(key, modifiers & KMOD_SHIFT);
+    } else if (key == SDLK_r) {
+        toggleSelectMode();
+    } else if (key == SDLK_f) {
+        fillSelectionAction();
+    } else if (key == SDLK_x || key == SDLK_y || key == SDLK_z) {
+        flipStampAction(key);
     } else if (key == SDLK_DELETE || key == SDLK_BACKSPACE) {
         removeObjectAction();
     } else if (key == SDLK_g) {
@@ -97,6 +134,8 @@ void DesignerActions::keyPress(int key, int modifiers) {
     }
 }
 
+bool DesignerActions::escapeEnds(bool pressedInWindow) { return pressedInWindow && !cancelOne(); }
+
 void DesignerActions::paintCell(int cx, int cy) {
     history.notePaint(cx, cy);
     PlainActions::paintCell(cx, cy);
@@ -104,7 +143,17 @@ void DesignerActions::paintCell(int cx, int cy) {
 
 void DesignerActions::place(char kind, std::vector<MapObject>& objects, int type) {
     PlainActions::place(kind, objects, type);
-    history.notePlaced(kind, objects.back());
+    const MapObject& placed = objects.back();
+    history.notePlaced(kind, placed);
+    const std::string object = std::string(1, kind) + " " + std::to_string(type);
+    const std::int64_t tile =
+        std::int64_t{kind == 'A' ? FirstTileOfKindA : FirstTileOfKindB} + type;
+    if (tile < 0 || tile >= SheetTiles) {
+        ShowStatus("Object " + object + " has no picture in the sheet");
+    } else if (inputManager->ctrlHeld) {
+        ShowStatus("Placed object " + object + " at " + std::to_string(placed.x) + ", " +
+                   std::to_string(placed.y) + ": Ctrl fills only while painting");
+    }
 }
 
 void DesignerActions::removeLast(char kind, std::vector<MapObject>& objects) {
@@ -119,4 +168,5 @@ void DesignerActions::removeLast(char kind, std::vector<MapObject>& objects) {
 void DesignerActions::endLeftDrag() {
     PlainActions::endLeftDrag();
     toolRelease(true);
+    stampToolRelease(true);
 }

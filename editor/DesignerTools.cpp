@@ -19,13 +19,6 @@ ToolState tools;
 namespace {
 std::string CellText(Cell c) { return std::to_string(c.x) + ", " + std::to_string(c.y); }
 
-// The index of the last object of the list on cell c, or -1.
-int LastOn(const std::vector<MapObject>& objects, Cell c) {
-    for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
-        if (objects[i].x == c.x && objects[i].y == c.y) return i;
-    return -1;
-}
-
 void Remove(char kind, std::vector<MapObject>& objects, int index, Cell c) {
     const MapObject removed = objects[index];
     history.noteRemoved(kind, static_cast<std::size_t>(index));
@@ -55,6 +48,12 @@ void FillDraggedRectangle() {
     ShowStatus("Filled " + std::to_string(w) + " x " + std::to_string(h) + " cells");
 }
 }  // namespace
+
+int LastOn(const std::vector<MapObject>& objects, Cell c) {
+    for (int i = static_cast<int>(objects.size()) - 1; i >= 0; --i)
+        if (objects[i].x == c.x && objects[i].y == c.y) return i;
+    return -1;
+}
 
 Cell RectangleCorner() {
     const Cell c = inputManager->pointerCell();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/Fill.h"
+#include "mapfile/MapObject.h"
 
 struct ToolState {
     bool gridShown = false;
@@ -26,6 +27,8 @@ extern ToolState tools;
 
 // The corner of a rectangle being dragged that follows the pointer, kept on the map.
 Cell RectangleCorner();
+// The index of the last object of the list on cell c, the one drawn on top; -1 when none.
+int LastOn(const std::vector<MapObject>& objects, Cell c);
 
 // A left press: starts the stroke, and in painting mode over the map with
 // Ctrl fills the region under the pointer, with Shift begins a rectangle.

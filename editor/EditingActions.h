@@ -25,6 +25,7 @@ public:
     void drag() override;
     // Widgets first, then the regions under the pointer.
     void release(int button) override;
+    void rightPress() override {}
     // The map named by the application.
     void load() override;
     bool takesPress() override { return false; }

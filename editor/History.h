@@ -1,7 +1,8 @@
 // The undo history: the editing steps that changed the map - a paint stroke
-// from press to release, a fill, an object placed, an object removed, a load - each
-// holding only what it changed, so that it can be taken back and done again.
-// Choices and saves are no steps.
+// from press to release, a fill, an object placed, an object removed, a load
+// or a change of cells and objects together - each holding only what it
+// changed, so that it can be taken back and done again. Choices and saves
+// are no steps.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +33,8 @@ public:
     void notePlaced(char kind, const MapObject& object);
     void noteRemoved(char kind, std::size_t index);
     // A whole map was put over `before`, what the map held until then: a
-    // load, or recovered work; what names the step ("load village").
+    // load, or recovered work; or a tool changed cells and objects together
+    // (a cut, a paste, a move); what names the step ("load village").
     void noteLoad(const MapContents& before, const std::string& what);
 
     // Takes back the newest step, or does again the step undone last; what

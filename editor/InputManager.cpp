@@ -101,15 +101,18 @@ void InputManager::handlePress(int button) {
         swallowedButton = button;
         return;
     }
-    if (button == SDL_BUTTON_LEFT) {
+    if (button == SDL_BUTTON_LEFT || button == SDL_BUTTON_RIGHT) {
         shiftHeld = modifiers & KMOD_SHIFT;
         ctrlHeld = modifiers & KMOD_CTRL;
+    }
+    if (button == SDL_BUTTON_LEFT) {
         leftButtonHeld = 1;
         pressX = mouseX;
         pressY = mouseY;
         pressAction();
     } else if (button == SDL_BUTTON_RIGHT) {
         rightButtonHeld = 1;
+        ChosenActions().rightPress();
     }
 }
 

@@ -28,7 +28,7 @@ public:
     int mouseY = -1;
     unsigned char leftButtonHeld = 0;
     unsigned char rightButtonHeld = 0;
-    // Shift and Ctrl as the key events before the last left press left them.
+    // Shift and Ctrl as the key events before the last left or right press left them.
     bool shiftHeld = false;
     bool ctrlHeld = false;
     // True when this frame's update took any event from the queue, an expose

@@ -11,6 +11,7 @@
 #include "engine/Registry.h"
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
+#include "frame/StampLayers.h"
 #include "frame/StillLayers.h"
 #include "frame/ToolLayers.h"
 #include "map/MapManager.h"
@@ -27,9 +28,12 @@ namespace {
 struct LiveText {
     OutlineView outline;
     SDL_Rect outlineRect = {0, 0, 0, 0};
+    PreviewView preview;
+    SDL_Rect previewRect = {0, 0, 0, 0};
     bool readoutShown = false;
     char readout[64] = {};
     SDL_Rect readoutRect = {0, 0, 0, 0};
+    std::string message;  // the status as shown, and as drawn (cut to its box)
     std::string status;
     SDL_Rect statusRect = {0, 0, 0, 0};
 };
@@ -78,10 +82,13 @@ SDL_Rect OutlineRect(const OutlineView& o) {
 void TakeLiveText(LiveText& text) {
     text.outline = CurrentOutline();
     text.outlineRect = OutlineRect(text.outline);
+    text.preview = CurrentPreview();
+    text.previewRect = PreviewRect(text.preview);
     text.readoutShown = FormatCellReadout(inputManager->mouseX, inputManager->mouseY, text.readout);
     text.readoutRect =
         text.readoutShown ? TextRect(text.readout, ReadoutX, ReadoutY) : SDL_Rect{0, 0, 0, 0};
-    text.status = CurrentStatus();
+    text.message = CurrentStatus();
+    text.status = StatusShown();
     text.statusRect = TextRect(text.status.c_str(), StatusX, StatusY);
 }
 
@@ -130,7 +137,7 @@ Repaint Whole() {
 bool PictureOnScreenIsCurrent() {
     if (!skipUnchangedFrames || !cache.valid) return false;
     if (inputManager->handledEvent || !taskList.empty() || cache.taskDrew) return false;
-    return CurrentStatus() == cache.shown.status;  // lets a message expire, which then repaints
+    return CurrentStatus() == cache.shown.message;  // lets a message expire, which then repaints
 }
 
 Repaint TakeRepaint() {
@@ -154,6 +161,10 @@ Repaint TakeRepaint() {
         Add(cache.shown.outlineRect);
         Add(cache.text.outlineRect);
     }
+    if (!(cache.text.preview == cache.shown.preview)) {
+        Add(cache.shown.previewRect);
+        Add(cache.text.previewRect);
+    }
     if (!SameReadout(cache.text, cache.shown)) {
         Add(cache.shown.readoutRect);
         Add(cache.text.readoutRect);
@@ -172,6 +183,8 @@ Repaint TakeRepaint() {
 const StillState& StillStateTaken() { return cache.now; }
 
 const OutlineView& OutlineTaken() { return cache.text.outline; }
+
+const PreviewView& PreviewTaken() { return cache.text.preview; }
 
 void RememberScreen() {
     cache.drawn = cache.now;

@@ -1,6 +1,6 @@
 // What the frame keeps from one frame to the next: what the picture on the
 // screen was composed from - the state of the still layers (StillLayers.h),
-// the pointer's frame, the cell readout, the status line, and whether a task
+// the pointer's frame, the stamp's preview, the cell readout, the status line, and whether a task
 // drew - so that a
 // frame repaints and presents only the rectangles where the picture changed,
 // and a frame in which nothing can have changed does no work at all. The
@@ -33,9 +33,11 @@ struct Repaint {
 Repaint TakeRepaint();
 // The state of the still layers that TakeRepaint took, to draw from.
 const StillState& StillStateTaken();
-// The pointer's frame that TakeRepaint took.
+// The pointer's frame and the stamp's preview that TakeRepaint took.
 struct OutlineView;
+struct PreviewView;
 const OutlineView& OutlineTaken();
+const PreviewView& PreviewTaken();
 // Notes that the screen now shows what TakeRepaint took.
 void RememberScreen();
 // Forgets what the screen shows, so that the next frame repaints it whole.

@@ -9,6 +9,7 @@
 #include "engine/Task.h"
 #include "frame/CellReadout.h"
 #include "frame/FrameCache.h"
+#include "frame/StampLayers.h"
 #include "frame/StillLayers.h"
 #include "frame/ToolLayers.h"
 #include "video/Presenter.h"
@@ -19,37 +20,39 @@ namespace {
 // The layers that may differ from one frame to the next, over the still ones.
 // A repaint of some rectangles draws them in full: a text or frame that did
 // not change lands on its own pixels again, and one that did lies within the
-// rectangles.
-void DrawLiveLayers(const OutlineView& outline) {
+// rectangles. The preview is drawn over the map the still layers show.
+void DrawLiveLayers(const OutlineView& outline, const PreviewView& preview,
+                    const StillState& state) {
     RunTaskDrawPass();
+    DrawPreview(preview, state.map, videoManager->screen);
     DrawOutline(outline, videoManager->screen);
     DrawCellReadout();
-    DrawStatusLine();
+    DrawStatusLine(StatusShown());
 }
 
 template <typename DrawStill>
-bool Compose(const OutlineView& outline, DrawStill drawStill) {
+bool Compose(const OutlineView& outline, const PreviewView& preview, const StillState& state,
+             DrawStill drawStill) {
     assert(videoManager && videoManager->screen && "the video manager must be initialised");
     SDL_Surface* screen = videoManager->screen;
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
     drawStill(screen);
-    DrawLiveLayers(outline);
+    DrawLiveLayers(outline, preview, state);
     if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     return true;
 }
 }  // namespace
 
 bool ComposeFrame() {
-    return Compose(CurrentOutline(), [](SDL_Surface* screen) {
-        auto state = std::make_unique<StillState>();
-        CaptureStillState(*state);
-        DrawStillLayers(*state, screen);
-    });
+    auto state = std::make_unique<StillState>();
+    CaptureStillState(*state);
+    return Compose(CurrentOutline(), CurrentPreview(), *state,
+                   [&state](SDL_Surface* screen) { DrawStillLayers(*state, screen); });
 }
 
 bool ComposeRepaint(const Repaint& repaint) {
-    return Compose(OutlineTaken(), [&repaint](SDL_Surface* screen) {
-        const StillState& state = StillStateTaken();
+    const StillState& state = StillStateTaken();
+    return Compose(OutlineTaken(), PreviewTaken(), state, [&repaint, &state](SDL_Surface* screen) {
         if (repaint.whole) {
             DrawStillLayers(state, screen);
             return;

@@ -9,6 +9,7 @@
 #include "editor/DesignerTools.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
+#include "frame/StampLayers.h"
 #include "frame/ToolLayers.h"
 #include "map/DrawMap.h"
 #include "map/MapGeometry.h"
@@ -48,7 +49,7 @@ bool SameBesidesCellsAndGrid(const StillState& a, const StillState& b) {
     return a.screen == b.screen && a.background == b.background && a.tiles == b.tiles &&
            a.palette == b.palette && a.buttons == b.buttons && a.map.objectsA == b.map.objectsA &&
            a.map.objectsB == b.map.objectsB && a.marks == b.marks && a.widgets == b.widgets &&
-           a.helpShown == b.helpShown;
+           a.helpShown == b.helpShown && a.selection == b.selection;
 }
 
 void Blit(const ImageView& image, int x, int y, int w, int h, SDL_Surface* target) {
@@ -85,6 +86,7 @@ void CaptureStillState(StillState& state) {
         state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
     state.gridShown = DesignerLayersShown() && tools.gridShown;
     state.helpShown = DesignerLayersShown() && tools.helpShown;
+    CaptureSelection(state.selection);
 }
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
@@ -113,6 +115,7 @@ void DrawStillLayers(const StillState& state, SDL_Surface* target) {
     SDL_BlitSurface(state.background.surface, nullptr, target, nullptr);
     DrawMap(target, state.map, state.tiles.surface);
     if (state.gridShown) DrawGrid(target);
+    DrawSelectionFrame(state.selection, target);
     Blit(state.palette, PaletteX, PaletteY, SheetSide, SheetSide, target);
     Blit(state.buttons, ButtonsX, ButtonsY, SheetSide, SheetSide, target);
     DrawSelectionMarks(state.marks, target);

@@ -1,4 +1,4 @@
-// The still layers of the picture - fill, background, map, grid, palette,
+// The still layers of the picture - fill, background, map, grid, selection, palette,
 // button block, selection marks, widgets and key help - and StillState, the
 // copy of everything they show. They are drawn from a StillState alone, so
 // whatever a layer shows is also what is compared to decide whether a
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/Stamp.h"
 #include "frame/SelectionMarks.h"
 #include "mapfile/MapFile.h"
 
@@ -43,6 +44,7 @@ struct StillState {
     std::vector<WidgetView> widgets;
     bool gridShown = false;
     bool helpShown = false;
+    CellSet selection;  // empty when none shows
 };
 
 bool operator==(const ImageView& a, const ImageView& b);

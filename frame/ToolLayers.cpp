@@ -8,26 +8,38 @@
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
+#include "frame/StampLayers.h"
 #include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
+#include "video/StatusLine.h"
 
 const HelpLine KeyHelpLines[] = {
     {"Left press, drag", "paint with the brush"},
     {"Shift + left drag", "fill a rectangle"},
     {"Ctrl + left click", "fill the region of one tile"},
+    {"Ctrl+Shift + click", "replace the tile everywhere"},
     {"Middle click", "pick the tile or object"},
     {"Right click", "next tile"},
+    {"Shift + drag object", "move it (placing objects)"},
     {"Delete, Backspace", "remove the object there"},
+    {"R", "select: drag, Ctrl+click tile"},
+    {"Drag in selection", "move the selection"},
+    {"F", "fill the selection"},
+    {"Ctrl+C, Ctrl+X", "copy, cut the selection"},
+    {"Ctrl+V, then click", "paste the stamp"},
+    {"Shift + right drag", "take a stamp from the map"},
+    {"X, Y, Z", "flip, flip, turn the stamp"},
     {"G", "grid every 8 cells"},
     {"F1, ?", "this help"},
     {"Ctrl+Z", "undo"},
     {"Ctrl+Y, Ctrl+Shift+Z", "redo"},
     {"Ctrl+S", "save"},
-    {"Escape", "quit without saving"},
+    {"Escape", "cancel; or quit, work kept"},
     {"Any key or click", "hides this help"},
 };
 const int KeyHelpLineCount = sizeof KeyHelpLines / sizeof KeyHelpLines[0];
@@ -49,7 +61,8 @@ void Dot(SDL_Surface* target, int x, int y, Uint32 colour) {
 }  // namespace
 
 bool operator==(const OutlineView& a, const OutlineView& b) {
-    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    return a.shown == b.shown && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           a.dashed == b.dashed;
 }
 
 OutlineView CurrentOutline() {
@@ -58,6 +71,13 @@ OutlineView CurrentOutline() {
         const Cell a = tools.anchor, b = RectangleCorner();
         return CellsFrame(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                           std::max(a.y, b.y));
+    }
+    CellBox box;
+    bool dashed = false;
+    if (StampToolFrame(box, dashed)) {
+        OutlineView frame = CellsFrame(box.left, box.top, box.right, box.bottom);
+        frame.dashed = dashed;
+        return frame;
     }
     if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
         !inputManager->pointerOverMap())
@@ -69,7 +89,12 @@ OutlineView CurrentOutline() {
 }
 
 void DrawOutline(const OutlineView& outline, SDL_Surface* target) {
-    if (outline.shown) DrawMarkFrame(target, outline.x, outline.y, outline.w, outline.h);
+    if (!outline.shown) return;
+    if (outline.dashed) {
+        DrawDashedFrame(target, outline.x, outline.y, outline.w, outline.h);
+    } else {
+        DrawMarkFrame(target, outline.x, outline.y, outline.w, outline.h);
+    }
 }
 
 void DrawGrid(SDL_Surface* target) {
@@ -122,4 +147,13 @@ void DrawKeyHelp(SDL_Surface* target) {
         DrawFontText(KeyHelpLines[i].action, KeyHelpX + HelpMargin, y);
         DrawFontText(KeyHelpLines[i].effect, KeyHelpEffectX, y);
     }
+}
+
+std::string StatusShown() {
+    const std::string& text = CurrentStatus();
+    if (!DesignerLayersShown() || FontTextWidth(text.c_str()) <= MapPixels) return text;
+    // The whole text went to standard error when it was shown.
+    std::string cut = text;
+    while (!cut.empty() && FontTextWidth((cut + "...").c_str()) > MapPixels) cut.pop_back();
+    return cut + "...";
 }

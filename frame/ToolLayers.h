@@ -2,26 +2,29 @@
 // (DesignerLayersShown): the grid every 8 cells and the key help panel,
 // still layers drawn from StillState; and the pointer's frame - the outline
 // of what the next press paints or places on, or the rectangle being
-// dragged - a live layer over them all.
+// dragged - a live layer over them all; and the status line cut to its box.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct SDL_Rect;
 struct SDL_Surface;
 
-// The pointer's frame in screen pixels: the 1-pixel ring of this rectangle.
+// The pointer's frame in screen pixels: the 1-pixel ring of this rectangle,
+// dashed for a rectangle being selected or taken as a stamp.
 struct OutlineView {
     bool shown = false;
     int x = 0, y = 0, w = 0, h = 0;
+    bool dashed = false;
 };
 
 bool operator==(const OutlineView& a, const OutlineView& b);
 
 // The frame for the editor's state now: while a rectangle is dragged, the
-// rectangle; else, with the pointer over the map and no button held, the
-// brush square (clipped to the map) or, placing objects, the pointer's cell;
-// none while the key help shows.
+// rectangle; else what the stamp tools frame (StampTools.h); else, with the pointer over the map
+// and no button held, the brush square (clipped to the map) or, placing objects, the pointer's
+// cell; none while the key help shows.
 OutlineView CurrentOutline();
 void DrawOutline(const OutlineView& outline, SDL_Surface* target);
 
@@ -44,3 +47,7 @@ extern const int KeyHelpLineCount;
 constexpr int KeyHelpX = 24, KeyHelpY = 24, KeyHelpWidth = 480;
 constexpr int KeyHelpEffectX = KeyHelpX + 200;
 int KeyHelpHeight();
+
+// The status on show as the status line draws it: with the designer's set, a
+// text too wide for the box under the map is cut to end in "...".
+std::string StatusShown();

@@ -7,10 +7,11 @@
 namespace {
 // Every key the editor reacts to, with extras and without, and some it does not.
 const SDLKey Keys[] = {
-    SDLK_ESCAPE, SDLK_SPACE,  SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,   SDLK_RIGHT, SDLK_z,
-    SDLK_y,      SDLK_s,      SDLK_DELETE, SDLK_BACKSPACE, SDLK_g,      SDLK_F1,    SDLK_QUESTION,
-    SDLK_SLASH,  SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,     SDLK_RCTRL,  SDLK_LALT,  SDLK_a,
-    SDLK_RETURN, SDLK_TAB,    SDLK_F4,     SDLK_KP0,       SDLK_UNKNOWN};
+    SDLK_ESCAPE, SDLK_SPACE,  SDLK_UP,     SDLK_DOWN,      SDLK_LEFT,  SDLK_RIGHT, SDLK_z,
+    SDLK_y,      SDLK_s,      SDLK_DELETE, SDLK_BACKSPACE, SDLK_g,     SDLK_F1,    SDLK_QUESTION,
+    SDLK_SLASH,  SDLK_LSHIFT, SDLK_RSHIFT, SDLK_LCTRL,     SDLK_RCTRL, SDLK_LALT,  SDLK_a,
+    SDLK_RETURN, SDLK_TAB,    SDLK_F4,     SDLK_KP0,       SDLK_r,     SDLK_f,     SDLK_x,
+    SDLK_c,      SDLK_v,      SDLK_UNKNOWN};
 const int KeyCount = sizeof Keys / sizeof Keys[0];
 
 const int Modifiers[] = {KMOD_NONE,

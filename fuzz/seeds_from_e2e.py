@@ -12,7 +12,7 @@ import sys
 # The order of Keys and Modifiers in fuzz/EventStream.cpp.
 KEYS = ["Escape", "space", "Up", "Down", "Left", "Right", "z", "y", "s", "Delete", "BackSpace",
         "g", "F1", "question", "slash", "Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L",
-        "a", "Return", "Tab", "F4", "KP_0"]
+        "a", "Return", "Tab", "F4", "KP_0", "r", "f", "x", "c", "v"]
 MODIFIERS = [(), ("ctrl",), ("rctrl",), ("shift",), ("ctrl", "shift"), ("rctrl", "rshift"),
              ("alt",), ("ctrl", "alt")]
 FRAME = bytes([0x0A])

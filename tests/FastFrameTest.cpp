@@ -19,6 +19,7 @@
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
@@ -530,3 +531,39 @@ TEST_F(QuietFrameTest, AnExposeRepaintsWhatRestingLeftAlone) {
     EXPECT_TRUE(Snapshot(screen()) == painted);
 }
 }  // namespace
+
+// A stamp following the pointer presents the stamp's old and new place, with
+// its outline, and the readout; a selection shows and rests like the rest.
+TEST_F(QuietFrameTest, AMovingStampPresentsOnlyWhereItWasAndIs) {
+    ChooseActions(true);
+    mapManager->grid[2][2].tile = 5;
+    objectListA = {{3, 3, 2}};
+    stampTools.selection = CellsOf({2, 2, 4, 3});
+    stampTools.selected = 6;
+    stampTools.held = TakeStamp(stampTools.selection);
+    stampTools.stampHeld = true;
+    PushMotion(300, 300);
+    EXPECT_EQ(Frame("the stamp and the selection appear"), "w");
+    PushMotion(403, 99);
+    EXPECT_EQ(Frame("the stamp at 49, 11"), "r");
+    const std::vector<SDL_Rect> places = {{296, 296, 24, 16}, {400, 96, 24, 16}};
+    for (const SDL_Rect& r : presented) {
+        bool stamp = false;
+        for (const SDL_Rect& p : places)
+            stamp = stamp || (r.x == p.x && r.y == p.y && r.w == p.w && r.h == p.h);
+        EXPECT_TRUE(stamp || r.y >= 530) << "beyond the stamp and the readout: " << r.x << ", "
+                                         << r.y << ", " << r.w << " x " << r.h;
+    }
+    PushMotion(404, 100);  // the same cell
+    EXPECT_EQ(Frame("the same cell"), "-");
+    EXPECT_EQ(Frame("at rest"), "-");
+    PushMotion(516, 516);  // clipped at the map's corner
+    EXPECT_EQ(Frame("the stamp clipped at 63, 63"), "r");
+    PushKey(SDL_KEYDOWN, SDLK_z);
+    EXPECT_EQ(Frame("the stamp turned"), "r");
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    EXPECT_EQ(Frame("the stamp dropped"), "r");
+    EXPECT_FALSE(stampTools.stampHeld);
+    EXPECT_FALSE(application->quit);
+}

@@ -10,6 +10,7 @@
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "editor/Widget.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
@@ -49,6 +50,7 @@ void ResetProgramState() {
     brushSize = 1;
     actionSet = nullptr;
     tools = ToolState();
+    stampTools = StampToolState();
     history.clear();
     runLogStream = RunLogStream();
     ForgetScreen();

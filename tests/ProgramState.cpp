@@ -14,6 +14,7 @@
 #include "editor/EditingActions.h"
 #include "editor/History.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "editor/Widget.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
@@ -58,6 +59,10 @@ std::vector<std::string> Leftovers(const Start& start) {
     note(tools.gridShown || tools.helpShown || tools.rectangleDrag || tools.bucketPress ||
              tools.stroking,
          "the designer tools' state");
+    const StampToolState& s = stampTools;
+    note(s.selectMode || s.selected != 0 || s.drag != CellDrag::None || s.takingStamp || s.rightCancelled ||
+             s.stampHeld || !s.held.empty() || !s.clipboard.empty() || !s.moving.empty(),
+         "the stamp tools' state");
     note(history.bytes() != 0, "undo steps");
     note(runLogStream.opened, "an open run log");
     note(setVideoMode != start.setVideoMode, "the setVideoMode hook");

@@ -13,6 +13,7 @@
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
+#include "editor/StampTools.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
@@ -22,6 +23,7 @@
 #include "tests/ProgramReset.h"
 #include "tests/TestScreen.h"
 #include "video/BitmapFont.h"
+#include "video/StatusLine.h"
 #include "video/VideoManager.h"
 
 namespace {
@@ -158,5 +160,141 @@ TEST_F(ToolLayersTest, TheKeyHelpCoversOnlyItsPanelAndItsLinesFit) {
     }
     for (auto [x, y] : RingOf(KeyHelpX, KeyHelpY, KeyHelpWidth, KeyHelpHeight()))
         EXPECT_EQ(help[y * 800 + x], MarkColour);
+}
+}  // namespace
+
+namespace {
+// The pixels of the selection's dashed frame: along each edge of a selected
+// cell beside an unselected one, its pixels inside the cell.
+Spots SelectionEdges(const CellSet& cells) {
+    Spots edges;
+    for (int x = 0; x < MapSize; ++x) {
+        for (int y = 0; y < MapSize; ++y) {
+            if (!Holds(cells, {x, y})) continue;
+            const Spots ring = RingOf(8 + 8 * x, 8 + 8 * y, 8, 8);
+            for (auto [px, py] : ring) {
+                const bool top = py == 8 + 8 * y, bottom = py == 15 + 8 * y;
+                const bool left = px == 8 + 8 * x, right = px == 15 + 8 * x;
+                if ((top && !Holds(cells, {x, y - 1})) || (bottom && !Holds(cells, {x, y + 1})) ||
+                    (left && !Holds(cells, {x - 1, y})) || (right && !Holds(cells, {x + 1, y})))
+                    edges.insert({px, py});
+            }
+        }
+    }
+    return edges;
+}
+
+TEST_F(ToolLayersTest, TheSelectionIsADashedFrameAlongItsOuterEdgesOnly) {
+    PointAt(-1, -1);
+    CellSet corner = CellsOf({60, 0, 63, 2});
+    CellSet scattered = NoCells();
+    for (Cell c : {Cell{10, 10}, Cell{11, 11}, Cell{12, 11}, Cell{30, 40}})
+        scattered[static_cast<std::size_t>(c.x * MapSize + c.y)] = true;
+    const Pixels plain = RepaintedFrame();
+    for (const CellSet& cells : {CellsOf({4, 5, 9, 10}), corner, scattered}) {
+        stampTools.selection = cells;
+        stampTools.selected = 1;
+        const Pixels framed = RepaintedFrame();
+        const Spots edges = SelectionEdges(cells);
+        int marks = 0;
+        for (auto [x, y] : edges) {
+            const std::uint32_t p = framed[y * 800 + x];
+            EXPECT_TRUE(p == MarkColour || p == 0) << "pixel " << x << ", " << y;
+            marks += p == MarkColour;
+        }
+        EXPECT_GT(marks * 3, static_cast<int>(edges.size())) << "too few dashes";
+        for (auto [x, y] : Differences(plain, framed))
+            EXPECT_TRUE(edges.count({x, y})) << "pixel " << x << ", " << y;
+    }
+    ChooseActions(false);
+    const Pixels withoutExtras = RepaintedFrame();
+    stampTools = StampToolState();
+    EXPECT_TRUE(Differences(withoutExtras, RepaintedFrame()).empty())
+        << "a selection shows without extras";
+}
+
+// The preview looks as the map will once the stamp is put down there, objects
+// already there included, within the stamp's outline; nothing else of the
+// picture changes.
+TEST_F(ToolLayersTest, TheStampsPreviewIsThePictureOfItsPasteWithinItsOutline) {
+    objectListA = {{2, 3, 3}};
+    objectListB = {{4, 5, 4}};
+    stampTools.held = TakeStamp(CellsOf({3, 3, 6, 4}));  // 4 x 2, an object of each kind
+    // Objects already where it goes stay, under those it brings.
+    objectListA.push_back({7, 37, 36});
+    objectListB.push_back({1, 36, 37});
+    objectListB.push_back({6, 62, 63});
+    const struct {
+        const char* name;
+        int x, y;
+        Spots ring;
+    } cases[] = {
+        {"inside the map", 300, 300, RingOf(296, 296, 32, 16)},
+        {"clipped at the corner", 500, 516, RingOf(496, 512, 24, 8)},
+    };
+    const MapContents map = [] {
+        MapContents m;
+        mapManager->copyMap(m);
+        return m;
+    }();
+    for (const auto& c : cases) {
+        stampTools.stampHeld = true;
+        PointAt(c.x, c.y);
+        const Pixels preview = RepaintedFrame();
+        stampTools.stampHeld = false;
+        PutStamp(stampTools.held, inputManager->pointerCell());
+        inputManager->leftButtonHeld = 1;  // no outline
+        const Pixels pasted = RepaintedFrame();
+        inputManager->leftButtonHeld = 0;
+        mapManager->replaceMap(map);
+        for (auto [x, y] : c.ring) EXPECT_EQ(preview[y * 800 + x], MarkColour) << c.name;
+        for (auto [x, y] : Differences(preview, pasted)) {
+            // The readout below names the tile under the pointer, which the paste changed.
+            if (y >= 530) continue;
+            EXPECT_TRUE(c.ring.count({x, y})) << c.name << ": pixel " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(ToolLayersTest, RectanglesBeingSelectedOrTakenAreDashedFrames) {
+    PointAt(100, 40);  // cell 11, 4
+    inputManager->leftButtonHeld = 1;
+    const Pixels bare = RepaintedFrame();
+    const Spots ring = RingOf(48, 40, 56, 24);  // from cell 5, 6
+    for (int taking = 0; taking < 2; ++taking) {
+        stampTools.takingStamp = taking;
+        stampTools.stampAnchor = {5, 6};
+        stampTools.drag = taking ? CellDrag::None : CellDrag::Select;
+        stampTools.anchor = {5, 6};
+        const Pixels dragged = RepaintedFrame();
+        int marks = 0;
+        for (auto [x, y] : ring) marks += dragged[y * 800 + x] == MarkColour;
+        EXPECT_GT(marks * 3, static_cast<int>(ring.size()));
+        EXPECT_LT(marks, static_cast<int>(ring.size())) << "not dashed";
+        for (auto [x, y] : Differences(bare, dragged)) EXPECT_TRUE(ring.count({x, y}));
+    }
+    stampTools = StampToolState();
+    inputManager->leftButtonHeld = 0;
+}
+
+TEST_F(ToolLayersTest, AStatusTooLongForItsBoxIsCutWithDots) {
+    PointAt(-1, -1);
+    const Pixels plain = RepaintedFrame();
+    const std::string longText(200, 'w');
+    ShowStatus(longText);
+    const std::string shown = StatusShown();
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(longText.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+    EXPECT_LE(FontTextWidth(shown.c_str()), 512);
+    EXPECT_GT(FontTextWidth((shown + "w").c_str()), 512 - FontTextWidth("w"));
+    const Spots text = Differences(plain, RepaintedFrame());
+    EXPECT_GT(text.size(), 100u);
+    for (auto [x, y] : text) EXPECT_TRUE(x < 520 && y >= 550) << "pixel " << x << ", " << y;
+    ShowStatus("Saved maps/village");
+    EXPECT_EQ(StatusShown(), "Saved maps/village");
+    ChooseActions(false);
+    ShowStatus(longText);
+    EXPECT_EQ(StatusShown(), longText);
+    statusMessage = StatusMessage();
 }
 }  // namespace

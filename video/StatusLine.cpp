@@ -31,7 +31,6 @@ int StatusMsLeft() {
     return static_cast<int>(ShowForMs - (SDL_GetTicks() - statusMessage.shownAt));
 }
 
-void DrawStatusLine() {
-    const std::string& text = CurrentStatus();
+void DrawStatusLine(const std::string& text) {
     if (!text.empty()) DrawFontText(text.c_str(), StatusX, StatusY);
 }

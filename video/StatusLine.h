@@ -11,8 +11,8 @@ void ShowStatus(const std::string& text);
 const std::string& CurrentStatus();
 // Milliseconds until the status on show expires; -1 when none shows.
 int StatusMsLeft();
-// Draws the current status, if any; part of every frame.
-void DrawStatusLine();
+// Draws the status text as the frame shows it, if any; part of every frame.
+void DrawStatusLine(const std::string& text);
 
 // The message last shown and when (SDL_GetTicks); empty text shows nothing.
 struct StatusMessage {

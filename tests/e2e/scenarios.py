@@ -804,7 +804,7 @@ def PlainKeys(t):
     before = editor.screenshot("painted")
     seen = len(editor.stderr().splitlines())
     for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "Delete", "BackSpace", "g", "F1",
-                "question"):
+                "question", "r", "f", "x", "y", "z", "ctrl+c", "ctrl+x", "ctrl+v"):
         editor.key(key)
     editor.expectRunning("the keys of extras")
     if editor.stderr().splitlines()[seen:]:
@@ -891,6 +891,276 @@ def LakeJob(t):
     print("the lake job took %d actions: %s" % (len(actions), ", ".join(actions)))
     editor.key("Escape")
     editor.expectExit(0, "Escape")
+
+
+def ShiftRightDrag(editor, start, end):
+    """Shift + right drag, Shift held through it as a designer does."""
+    editor.move(*start)
+    editor.keyDown("shift")
+    editor.press(3)
+    editor.move(*end)
+    editor.release(3)
+    editor.keyUp("shift")
+
+
+def CtrlShiftClick(editor, x, y):
+    editor.move(x, y)
+    editor.keyDown("ctrl")
+    editor.keyDown("shift")
+    editor.press()
+    editor.release()
+    editor.keyUp("shift")
+    editor.keyUp("ctrl")
+
+
+def Village(t):
+    with open(os.path.join(t.sourceDir, "sample-maps", "village"), "rb") as f:
+        return MapModel.parse(f.read())
+
+
+def Pasted(model, box, at):
+    """The reference for a stamp of the box (left, top, right, bottom) of model,
+    put down with its top-left cell at `at`: its cells replace those there, its
+    objects are appended in list order, and what falls off the map is left out."""
+    left, top, right, bottom = box
+    result = model.copy()
+    for x in range(left, right + 1):
+        for y in range(top, bottom + 1):
+            tx, ty = at[0] + x - left, at[1] + y - top
+            if 0 <= tx < 64 and 0 <= ty < 64:
+                result.grid[tx][ty] = model.grid[x][y]
+    for source, target in ((model.objectsA, result.objectsA), (model.objectsB, result.objectsB)):
+        for kind, x, y in source:
+            if left <= x <= right and top <= y <= bottom:
+                tx, ty = at[0] + x - left, at[1] + y - top
+                if 0 <= tx < 64 and 0 <= ty < 64:
+                    target.append((kind, tx, ty))
+    return result
+
+
+def DesignerJob(t, name, start, steps, expected, messages, escapes=1):
+    """Opens start with extras, does the job's steps (each one action, counted),
+    saves with Ctrl+S, and checks the messages and the saved file cell by cell;
+    all Escapes but the last cancel what is left held, the picture is checked,
+    and the last Escape ends the editor."""
+    work = t.workDir({"extras": "1"})
+    with open(work.mapPath(), "wb") as f:
+        f.write(start.bytes())
+    editor = t.start(t.server(), work, args=["village"])
+    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
+                   "starting on village")
+    seen = len(editor.stderr().splitlines())
+    for what, do in steps:
+        do(editor)
+    editor.key("ctrl+s")
+    lines = editor.newMessages(seen, name)
+    deadline = time.time() + 5
+    while "Saved maps/village" not in lines and time.time() < deadline:
+        time.sleep(0.05)
+        lines = editor.stderr().splitlines()[seen:]
+    ExpectMessages(lines, messages + ["Saved maps/village"], name)
+    ExpectMapFile(work.mapPath(), work.readMap(), expected.bytes())
+    editor.move(*OFF_MAP)
+    for _ in range(escapes - 1):
+        editor.key("Escape")
+        editor.expectRunning("Escape with something to cancel")
+    ExpectMapPicture(editor.screenshot(name.replace(" ", "-")), expected, work.images, t.folder,
+                     "the %s on screen" % name)
+    print("the %s took %d actions (and Ctrl+S): %s"
+          % (name, len(steps), ", ".join(what for what, _ in steps)))
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
+
+
+def Click(x, y):
+    return lambda editor: editor.click(x, y)
+
+
+@ScenarioNamed("road_job")
+def RoadJob(t):
+    """A road two cells wide with a bend, in one drag of the 2 brush."""
+    start = Village(t)
+    ROAD = 3
+    expected = start.copy()
+    for x in range(10, 31):
+        expected.paint(x, 40, ROAD, 2)
+    for y in range(40, 56):
+        expected.paint(30, y, ROAD, 2)
+    DesignerJob(t, "road job", start, [
+        ("choose the road", Click(*SwatchPixel(ROAD, 0))),
+        ("choose brush 2", Click(576 + 16, 300 + 16)),
+        ("drag the road and its bend",
+         lambda editor: Designer(editor).drag([CellPixel(10, 40), CellPixel(30, 40),
+                                               CellPixel(30, 55)])),
+    ], expected, [])
+
+
+def WithHouse(model, box):
+    """A 6 x 6 house of mixed tiles, a door and a chimney, in the box."""
+    left, top, right, bottom = box
+    for x in range(left, right + 1):
+        for y in range(top, bottom + 1):
+            model.grid[x][y] = (x * 5 + y * 3) % 16
+    model.objectsA.append((7, left + 2, bottom))
+    model.objectsB.append((3, right - 1, top))
+    return model
+
+
+def CopyJob(t, name, start, box, copies, objects):
+    steps = [("Shift + right drag the stamp",
+              lambda editor: ShiftRightDrag(editor, CellPixel(*box[:2]), CellPixel(*box[2:])))]
+    expected = start
+    for at in copies:
+        steps.append(("place a copy", Click(*CellPixel(*at))))
+        expected = Pasted(expected, box, at)
+    messages = ["Took a stamp of 6 x 6 cells, %d objects: click to place it" % objects]
+    messages += ["Placed the stamp at %d, %d" % at for at in copies]
+    # The first Escape drops the stamp still held.
+    DesignerJob(t, name, start, steps, expected, messages, escapes=2)
+
+
+@ScenarioNamed("house_job")
+def HouseJob(t):
+    """Two more copies of a 6 x 6 house with its objects, from a stamp taken off the map."""
+    box = (10, 10, 15, 15)
+    start = WithHouse(Village(t), box)
+    objects = sum(1 for o in start.objectsA + start.objectsB
+                  if box[0] <= o[1] <= box[2] and box[1] <= o[2] <= box[3])
+    CopyJob(t, "house job", start, box, [(30, 12), (44, 30)], objects)
+
+
+@ScenarioNamed("grass_job")
+def GrassJob(t):
+    """Two more copies of a 6 x 6 patch of mixed grass."""
+    box = (40, 44, 45, 49)
+    start = Village(t)
+    start.objectsA = [o for o in start.objectsA if not (39 <= o[1] <= 46 and 43 <= o[2] <= 50)]
+    start.objectsB = [o for o in start.objectsB if not (39 <= o[1] <= 46 and 43 <= o[2] <= 50)]
+    for x in range(box[0], box[2] + 1):
+        for y in range(box[1], box[3] + 1):
+            start.grid[x][y] = (0, 4, 5)[(x * 7 + y * 3) % 3]
+    CopyJob(t, "grass job", start, box, [(2, 2), (58, 58)], 0)
+
+
+def Patches(background, tile, lengths):
+    """Runs of tile on every other row, a cell apart: no two touch."""
+    model = MapModel()
+    model.grid = [[background] * 64 for _ in range(64)]
+    x, y = 0, 1
+    for length in lengths:
+        if x + length > 64:
+            x, y = 0, y + 2
+        for i in range(length):
+            model.grid[x + i][y] = tile
+        x += length + 1
+    return model
+
+
+@ScenarioNamed("replace_job")
+def ReplaceJob(t):
+    """Every cell of one tile, 510 cells in 145 patches, to another."""
+    FROM, TO = 6, 0
+    start = Patches(2, FROM, [3] * 140 + [18] * 5)
+    cells = sum(column.count(FROM) for column in start.grid)
+    if cells != 510:
+        raise Failure("the job's map holds %d cells of tile %d, not 510" % (cells, FROM))
+    expected = start.copy()
+    expected.grid = [[TO if tile == FROM else tile for tile in column] for column in start.grid]
+    DesignerJob(t, "replace job", start, [
+        ("choose the new tile", Click(*SwatchPixel(TO, 0))),
+        ("Ctrl+Shift+click a patch", lambda editor: CtrlShiftClick(editor, *CellPixel(4, 1))),
+    ], expected, ["Replaced 510 cells of tile 6 with tile 0"])
+
+
+@ScenarioNamed("slip_job")
+def SlipJob(t):
+    """An 8 x 8 square painted with the wrong tile by a slip, undone, and then the
+    half of it that was meant painted with the right one."""
+    start = Village(t)
+    WRONG, RIGHT = 9, 2
+    expected = start.copy()
+    for x in range(20, 28):
+        for y in range(20, 24):
+            expected.grid[x][y] = RIGHT
+    DesignerJob(t, "slip job", start, [
+        ("choose the wrong tile", Click(*SwatchPixel(WRONG, 0))),
+        ("choose brush 8", Click(640 + 16, 300 + 16)),
+        ("the slip", Click(*CellPixel(20, 20))),
+        ("Ctrl+Z", lambda editor: editor.key("ctrl+z")),
+        ("choose the right tile", Click(*SwatchPixel(RIGHT, 0))),
+        ("Shift+drag the half", lambda editor: ShiftDrag(editor, CellPixel(20, 20),
+                                                         CellPixel(27, 23))),
+    ], expected, ["Undone: paint 64 cells", "Filled 8 x 4 cells"])
+
+
+@ScenarioNamed("move_job")
+def MoveJob(t):
+    """An object moved to another cell keeps its place in its list: the saved
+    file differs in that one line."""
+    start = Village(t)
+    start.objectsA = [o for o in start.objectsA if (o[1], o[2]) != (10, 4)]
+    start.objectsA.insert(min(1, len(start.objectsA)), (3, 10, 4))
+    expected = start.copy()
+    index = expected.objectsA.index((3, 10, 4))
+    expected.objectsA[index] = (3, 12, 9)
+    DesignerJob(t, "move job", start, [
+        ("choose kind A", Click(*SwatchPixel(0, 96))),
+        ("Shift+drag the object",
+         lambda editor: ShiftDrag(editor, CellPixel(10, 4), CellPixel(12, 9))),
+    ], expected, ["Moved object A 3 from 10, 4 to 12, 9"])
+
+
+@ScenarioNamed("select_tools")
+def SelectTools(t):
+    """Select mode's tools together: the same tile selected and filled, a
+    rectangle cut, pasted turned and flipped, and Escape's order."""
+    start = Patches(2, 6, [5] * 20)
+    start.objectsA = [(1, 0, 1), (2, 40, 40), (4, 1, 1)]
+    start.objectsB = [(5, 2, 1)]
+    expected = start.copy()
+    expected.grid = [[11 if tile == 6 else tile for tile in column] for column in start.grid]
+    cut = expected.copy()
+    for x in range(0, 4):
+        for y in range(0, 3):
+            cut.grid[x][y] = 16
+    cut.objectsA = [(2, 40, 40)]
+    cut.objectsB = []
+    # The 4 x 3 stamp turned a quarter clockwise (3 x 4), then mirrored left-right:
+    # cell (x, y) of the stamp lands at (y, x).
+    final = cut.copy()
+    for x in range(4):
+        for y in range(3):
+            final.grid[30 + y][20 + x] = expected.grid[x][y]
+    final.objectsA += [(1, 30 + 1, 20 + 0), (4, 30 + 1, 20 + 1)]
+    final.objectsB += [(5, 30 + 1, 20 + 2)]
+    DesignerJob(t, "select tools", start, [
+        ("R", lambda editor: editor.key("r")),
+        ("Ctrl+click tile 6", lambda editor: CtrlClick(editor, *CellPixel(0, 1))),
+        ("choose tile 11", Click(*SwatchPixel(11, 0))),
+        ("F", lambda editor: editor.key("f")),
+        ("R", lambda editor: editor.key("r")),
+        ("drag a rectangle", lambda editor: Designer(editor).drag([CellPixel(0, 0),
+                                                                   CellPixel(3, 2)])),
+        ("Ctrl+X", lambda editor: editor.key("ctrl+x")),
+        ("Ctrl+V", lambda editor: editor.key("ctrl+v")),
+        ("Z", lambda editor: editor.key("z")),
+        ("X", lambda editor: editor.key("x")),
+        ("place it", Click(*CellPixel(30, 20))),
+    ], final, ["Select: drag a rectangle, Ctrl+click a tile",
+               "Selected 100 cells of tile 6", "Filled 100 cells",
+               "Select: drag a rectangle, Ctrl+click a tile",
+               "Selected 4 x 3 cells, 3 objects", "Cut 4 x 3 cells, 3 objects: Ctrl+V pastes",
+               "Pasting 4 x 3 cells, 3 objects: click to place, Escape drops",
+               "Stamp turned a quarter clockwise", "Stamp flipped left-right",
+               "Placed the stamp at 30, 20"], escapes=4)
+
+
+def CtrlClick(editor, x, y):
+    editor.move(x, y)
+    editor.keyDown("ctrl")
+    editor.press()
+    editor.release()
+    editor.keyUp("ctrl")
 
 
 @ScenarioNamed("map_argument")
