@@ -1,0 +1,222 @@
+"""Designers on one map, each on a page in a headless Chromium of their own:
+    together.py --web W --source S --out DIR
+where W is the browser build's folder with together/client.js beside the page
+(scripts/build-web, then scripts/build-together). The server of shared maps
+(server/together.mjs) runs as a real process; the pages join one room, paint
+at once, and must end with one map, which Save writes to the server's maps
+folder as the editor's own file."""
+
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import time
+import traceback
+
+from browser import Chromium, Page
+from designer import CellPixel, Designer
+from harness import DieWithParent, Failure, KillGroup, Scenario
+
+ROOM = "village"
+JOIN_SECONDS = 15.0
+
+
+class TogetherServer:
+    """server/together.mjs on 127.0.0.1 at a port the system picks, its data in folder."""
+
+    def __init__(self, t, data):
+        self.data = data
+        self.log = open(os.path.join(t.folder, t.nextLabel("server") + ".log"), "w+")
+        script = os.path.join(t.sourceDir, "server", "together.mjs")
+        self.process = subprocess.Popen(
+            ["node", script, "--web", t.webDir, "--data", data, "--port", "0"],
+            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
+            preexec_fn=DieWithParent)
+        deadline = time.time() + JOIN_SECONDS
+        while time.time() < deadline:
+            self.log.seek(0)
+            found = re.search(r"http://127\.0\.0\.1:(\d+)/", self.log.read())
+            if found:
+                self.port = int(found.group(1))
+                return
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise Failure("the server of shared maps did not start (see %s)" % self.log.name)
+
+    def url(self, query):
+        return "http://127.0.0.1:%d/torq-editor.html?%s" % (self.port, query)
+
+    def close(self):
+        KillGroup(self.process)
+        self.log.close()
+
+
+def WaitFor(check, what, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = check()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise Failure("%s did not happen within %d s" % (what, timeout))
+
+
+def ExpectEqual(seen, wanted, what):
+    if seen != wanted:
+        raise Failure("%s: %r, not %r" % (what, seen, wanted))
+
+
+def Join(t, server, query):
+    """A page of its own browser in the room; returns it once it has joined."""
+    label = t.nextLabel("browser")
+    profile = os.path.join(t.folder, label)
+    os.makedirs(profile)
+    browser = Chromium(t.folder, label, profile)
+    t.browsers.append(browser)
+    page = Page(t, browser, server.url(query))
+    WaitFor(lambda: "Joined the room %s" % ROOM in page.stderr(), "joining the room on %s"
+            % page.label, JOIN_SECONDS)
+    return page
+
+
+def MapOf(page):
+    """The editor's map on the page as the seam's numbers (tiles x * 64 + y, then the lists)."""
+    return page.browser.evaluate("Array.from(TorqTogetherCopy(Module._torq_together_map()))")
+
+
+def Tile(numbers, cx, cy):
+    return numbers[cx * 64 + cy]
+
+
+def Lists(numbers):
+    """The two object lists of the numbers, as (type, x, y) records."""
+    lists, at = [], 4096
+    for _ in range(2):
+        count = numbers[at]
+        lists.append([tuple(numbers[at + 1 + 3 * i:at + 4 + 3 * i]) for i in range(count)])
+        at += 1 + 3 * count
+    return lists
+
+
+def Converged(pages):
+    maps = [MapOf(page) for page in pages]
+    return maps[0] if all(m == maps[0] for m in maps) else None
+
+
+def TwoPagesPaint(t):
+    data = os.path.join(t.folder, "data")
+    os.makedirs(os.path.join(data, "maps"))
+    sample = os.path.join(t.sourceDir, "sample-maps", ROOM)
+    shutil.copy(sample, os.path.join(data, "maps", ROOM))
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    a = Join(t, server, "room=" + ROOM)
+    b = Join(t, server, "room=" + ROOM)
+
+    # The room begins as the server's file, read by the editor's own reader.
+    first = a.browser.evaluate(
+        "fetch('maps/village').then(r => r.arrayBuffer())"
+        ".then(b => Array.from(TorqTogetherRead(b)))", awaitPromise=True)
+    for page in (a, b):
+        ExpectEqual(MapOf(page) == first, True, "the map on %s once joined, against the "
+                    "server's file" % page.label)
+
+    # Different corners at once, one cell painted by both, and objects of either kind.
+    da, db = Designer(a, extras=True), Designer(b, extras=True)
+    da.chooseTile(3)
+    db.chooseTile(5)
+    da.move(*CellPixel(1, 1))
+    db.move(*CellPixel(62, 62))
+    da.press()
+    db.press()
+    for step in range(2, 8):
+        da.move(*CellPixel(step, 1))
+        db.move(*CellPixel(63 - step, 62))
+    da.release()
+    db.release()
+    da.paintCell(32, 32)
+    db.paintCell(32, 32)
+    da.chooseObjectA(2)
+    db.chooseObjectB(4)
+    da.placeOn(10, 20)
+    db.placeOn(20, 10)
+    da.placeOn(11, 21)
+
+    shared = WaitFor(lambda: Converged([a, b]), "the two pages' maps agreeing")
+    for cell, tile in (((1, 1), 3), ((7, 1), 3), ((62, 62), 5), ((56, 62), 5)):
+        ExpectEqual(Tile(shared, *cell), tile, "cell %r on both pages" % (cell,))
+    ExpectEqual(Tile(shared, 32, 32) in (3, 5), True, "the cell painted by both")
+    firstA, firstB = Lists(first)
+    sharedA, sharedB = Lists(shared)
+    ExpectEqual(sharedA, firstA + [(2, 10, 20), (2, 11, 21)], "kind A's objects, in placing order")
+    ExpectEqual(sharedB, firstB + [(4, 20, 10)], "kind B's objects")
+
+    # Each page's Save writes the shared map through the editor's writer; the
+    # server keeps it, and both saves are the same bytes.
+    saved = []
+    for page, designer in ((a, da), (b, db)):
+        seen = len(page.stderr().splitlines())
+        ExpectEqual(designer.save()[:1], ["Saved maps/" + ROOM], "Save on %s" % page.label)
+        WaitFor(lambda: any(line.startswith("The server keeps the room's map")
+                            for line in page.stderr().splitlines()[seen:]),
+                "the server keeping %s's save" % page.label)
+        with open(os.path.join(data, "maps", ROOM), "rb") as f:
+            kept = f.read()
+        ExpectEqual(kept, page.readFile("/maps/" + ROOM), "the server's file after %s's save"
+                    % page.label)
+        saved.append(kept)
+    ExpectEqual(saved[0], saved[1], "the two pages' saves")
+
+    # A page that joins later gets the room's map, not the file it began from.
+    c = Join(t, server, "room=" + ROOM)
+    WaitFor(lambda: MapOf(c) == shared, "the late page's map agreeing with the room's")
+
+    # Without room the page is its own: it reaches no server and joins nothing.
+    alone = Page(t, a.browser, server.url("map=" + ROOM))
+    time.sleep(1.0)
+    ExpectEqual([line for line in alone.stderr().splitlines() if "room" in line], [],
+                "the log of a page without room")
+
+
+def Main():
+    parser = argparse.ArgumentParser()
+    for option in ("--web", "--source", "--out"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args()
+    for stop in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(stop, lambda number, frame: sys.exit(128 + number))
+    out, source = os.path.abspath(args.out), os.path.abspath(args.source)
+    failed = 0
+    for scenario in (TwoPagesPaint,):
+        t = Scenario(scenario.__name__, out, None, source, out)
+        t.webDir = os.path.abspath(args.web)
+        t.browsers = []
+        t.closers = []
+        try:
+            scenario(t)
+            print("passed %s (%s)" % (scenario.__name__, t.folder))
+        except Failure as failure:
+            print("FAILED %s: %s\nProfiles and logs: %s" % (scenario.__name__, failure, t.folder))
+            failed += 1
+        except Exception:
+            traceback.print_exc()
+            print("FAILED %s\nProfiles and logs: %s" % (scenario.__name__, t.folder))
+            failed += 1
+        finally:
+            for browser in t.browsers:
+                browser.close()
+            for closer in t.closers:
+                closer.close()
+            t.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(Main())

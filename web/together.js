@@ -1,0 +1,245 @@
+// A shared map (--pre-js, after page.js): with ?room=NAME the page joins the
+// room NAME on the server it came from (scripts/serve) and edits that map
+// with every other page in the room. Without room nothing here runs.
+//
+// The room's map is a Yjs document: "tiles" maps a cell (x * 64 + y) to its
+// tile, "A" and "B" hold the object lists as [id, type, x, y] in list order.
+// Once a frame the page compares the editor's map with the map it last knew
+// the room to hold, puts what changed into the document, and puts the room's
+// map back into the editor when another page changed it.
+var TorqRoom = new URLSearchParams(window.location.search).get('room');
+
+if (TorqRoom !== null) {
+  // The room's map goes by the room's name, for Save, Load and the title.
+  Module['arguments'] = [TorqRoom];
+  ['print', 'printErr'].forEach(function(name) {
+    var shown = Module[name];
+    Module[name] = function(text) {
+      shown(text);
+      // Out of the program's call, which the program is still in.
+      if (text.startsWith('Saved ')) setTimeout(function() { TorqTogetherKeep(text); }, 0);
+    };
+  });
+  TorqTogetherFetchClient();
+}
+
+var TorqTogether = {
+  doc: null,
+  known: null,        // the editor's map as numbers, as last put or sent
+  knownIds: null,     // the ids of the lists' records in known, kinds A and B
+  roomChanged: false,
+  nextId: 0,
+};
+
+// Yjs and Hocuspocus's provider, bundled by scripts/serve.
+function TorqTogetherFetchClient() {
+  var script = document.createElement('script');
+  script.src = 'together/client.js';
+  script.onload = TorqTogetherJoin;
+  script.onerror = function() {
+    TorqLog('Could not join the room ' + TorqRoom + ': this server has no room server (start it with scripts/serve)');
+  };
+  document.head.appendChild(script);
+}
+
+function TorqTogetherJoin() {
+  var doc = new TorqYjs.Y.Doc();
+  TorqTogether.doc = doc;
+  var provider = new TorqYjs.HocuspocusProvider({
+    url: (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/together',
+    name: TorqRoom,
+    document: doc,
+  });
+  var joined = false;
+  provider.on('synced', function() {
+    if (joined) return;
+    joined = true;
+    TorqTogetherWhenRunning(function() { TorqTogetherStart(provider); });
+  });
+  doc.on('update', function(update, origin) {
+    if (origin !== TorqTogether) TorqTogether.roomChanged = true;
+  });
+}
+
+function TorqTogetherWhenRunning(then) {
+  if (TorqEnded) return;
+  if (Module['calledRun'] && Module['torqWake']) return then();
+  setTimeout(function() { TorqTogetherWhenRunning(then); }, 20);
+}
+
+function TorqTogetherStart(provider) {
+  if (!Module['_torq_together_allowed']()) {
+    TorqLog('The room ' + TorqRoom + ' needs extras = 1 in engine.cfg; this page edits its own map');
+    provider.destroy();
+    return;
+  }
+  var begun = TorqTogether.doc.getMap('meta').get('started') ? Promise.resolve() : TorqTogetherBegin();
+  begun.then(function() {
+    TorqTogetherPut();
+    TorqLog('Joined the room ' + TorqRoom);
+    requestAnimationFrame(TorqTogetherFrame);
+  });
+}
+
+// A room's first map is the server's file of it, or a new map without one.
+// Made as a document change of a fixed writer, the same from every page that
+// begins the room at once, so that beginning twice is beginning once.
+function TorqTogetherBegin() {
+  return fetch('maps/' + encodeURIComponent(TorqRoom)).then(function(answer) {
+    if (answer.status === 404) return null;
+    if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+    return answer.arrayBuffer();
+  }).then(function(buffer) {
+    var numbers = TorqTogetherRead(buffer);
+    if (!numbers) {
+      TorqLog('The room ' + TorqRoom + ' begins as a new map: the server\'s file of it does not load');
+      numbers = TorqTogetherRead(null);
+    }
+    var first = new TorqYjs.Y.Doc();
+    first.clientID = 1;
+    first.transact(function() {
+      var tiles = first.getMap('tiles');
+      for (var cell = 0; cell < 4096; ++cell) tiles.set(String(cell), numbers[cell]);
+      var lists = TorqTogetherLists(numbers);
+      ['A', 'B'].forEach(function(kind, k) {
+        first.getArray(kind).insert(0, lists[k].map(function(record, i) {
+          return ['first:' + i].concat(record);
+        }));
+      });
+      first.getMap('meta').set('started', true);
+    });
+    TorqYjs.Y.applyUpdate(TorqTogether.doc, TorqYjs.Y.encodeStateAsUpdate(first), TorqTogether);
+  });
+}
+
+// The map file's numbers, read by the editor; null for none gives a new map.
+function TorqTogetherRead(buffer) {
+  var bytes = buffer ? new Uint8Array(buffer) : new Uint8Array(0);
+  var data = Module['_malloc'](bytes.length + 1);
+  HEAPU8.set(bytes, data);
+  var at = Module['_torq_together_read'](data, buffer ? bytes.length : -1);
+  Module['_free'](data);
+  return at ? TorqTogetherCopy(at) : null;
+}
+
+// The numbers at a pointer, copied out of the program's memory.
+function TorqTogetherCopy(at) {
+  var start = at >> 2;
+  var end = start + 4096;
+  end += 1 + 3 * HEAP32[end];
+  end += 1 + 3 * HEAP32[end];
+  return HEAP32.slice(start, end);
+}
+
+// The two lists of numbers as [type, x, y] records.
+function TorqTogetherLists(numbers) {
+  var lists = [];
+  var at = 4096;
+  for (var k = 0; k < 2; ++k) {
+    var list = [];
+    for (var n = numbers[at++]; n > 0; --n, at += 3) list.push([numbers[at], numbers[at + 1], numbers[at + 2]]);
+    lists.push(list);
+  }
+  return lists;
+}
+
+function TorqTogetherFrame() {
+  if (TorqEnded) return;
+  TorqTogetherSend();
+  if (TorqTogether.roomChanged) TorqTogetherPut();
+  requestAnimationFrame(TorqTogetherFrame);
+}
+
+// What the editor changed since known goes into the room, as one change.
+function TorqTogetherSend() {
+  var now = TorqTogetherCopy(Module['_torq_together_map']());
+  var known = TorqTogether.known;
+  var doc = TorqTogether.doc;
+  doc.transact(function() {
+    var tiles = doc.getMap('tiles');
+    for (var cell = 0; cell < 4096; ++cell) {
+      if (now[cell] !== known[cell]) tiles.set(String(cell), now[cell]);
+    }
+    var before = TorqTogetherLists(known);
+    var after = TorqTogetherLists(now);
+    TorqTogether.knownIds = ['A', 'B'].map(function(kind, k) {
+      return TorqTogetherSendList(doc.getArray(kind), TorqTogether.knownIds[k], before[k], after[k]);
+    });
+  }, TorqTogether);
+  TorqTogether.known = now;
+}
+
+// The records between the lists' common start and end are taken out of the
+// room's list by their ids and the new ones go in after the record before
+// them, wherever other pages' changes have put it meanwhile. The new ids.
+function TorqTogetherSendList(array, ids, before, after) {
+  var same = function(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2]; };
+  var start = 0;
+  while (start < before.length && start < after.length && same(before[start], after[start])) ++start;
+  var end = 0;
+  while (end < before.length - start && end < after.length - start &&
+         same(before[before.length - 1 - end], after[after.length - 1 - end])) {
+    ++end;
+  }
+  if (start === before.length && start === after.length) return ids;
+  ids.slice(start, before.length - end).forEach(function(id) {
+    var index = TorqTogetherIndexOf(array, id);
+    if (index >= 0) array.delete(index, 1);
+  });
+  var at = start === 0 ? 0 : TorqTogetherIndexOf(array, ids[start - 1]) + 1;
+  if (at === 0 && start > 0) at = Math.min(start, array.length);
+  var added = after.slice(start, after.length - end).map(function(record) {
+    return [TorqTogether.doc.clientID + ':' + TorqTogether.nextId++].concat(record);
+  });
+  array.insert(at, added);
+  return ids.slice(0, start).concat(added.map(function(record) { return record[0]; }),
+                                    ids.slice(before.length - end));
+}
+
+function TorqTogetherIndexOf(array, id) {
+  var records = array.toArray();
+  for (var i = 0; i < records.length; ++i) {
+    if (records[i][0] === id) return i;
+  }
+  return -1;
+}
+
+// The room's map into the editor.
+function TorqTogetherPut() {
+  TorqTogether.roomChanged = false;
+  var doc = TorqTogether.doc;
+  var tiles = doc.getMap('tiles');
+  var numbers = [];
+  for (var cell = 0; cell < 4096; ++cell) numbers.push(tiles.get(String(cell)) | 0);
+  var ids = ['A', 'B'].map(function(kind) {
+    var records = doc.getArray(kind).toArray();
+    numbers.push(records.length);
+    records.forEach(function(record) { numbers.push(record[1] | 0, record[2] | 0, record[3] | 0); });
+    return records.map(function(record) { return record[0]; });
+  });
+  var known = Int32Array.from(numbers);
+  var data = Module['_malloc'](known.length * 4);
+  HEAP32.set(known, data >> 2);
+  Module['_torq_together_put'](data, known.length);
+  Module['_free'](data);
+  TorqTogether.known = known;
+  TorqTogether.knownIds = ids;
+  Module['torqWake']();
+}
+
+// A save of the room's map gives the server the file the editor wrote, for
+// the server to keep in its maps folder.
+function TorqTogetherKeep(message) {
+  var path = UTF8ToString(Module['_torq_map_path']());
+  if (!message.startsWith('Saved ' + path) || !FS.analyzePath(path).exists) return;
+  fetch('maps/' + encodeURIComponent(TorqRoom), {method: 'PUT', body: FS.readFile(path)})
+      .then(function(answer) {
+        return answer.text().then(function(text) {
+          if (!answer.ok) throw new Error(text || answer.status + ' ' + answer.statusText);
+          TorqLog('The server keeps the room\'s map: ' + text);
+        });
+      })
+      .catch(function(error) {
+        TorqLog('Could not keep the room\'s map on the server: ' + (error.message || error));
+      });
+}
