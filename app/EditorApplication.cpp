@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "app/ActionChoice.h"
 #include "app/Managers.h"
 #include "config/ConfigCheck.h"
-#include "editor/EditingActions.h"
 #include "editor/Recovery.h"
 #include "engine/Registry.h"
 #include "engine/Task.h"
@@ -61,10 +61,13 @@ void EditorApplication::init(std::string configFileName) {
     ReadConfig(config, configFileName);
     for (const std::string& warning : ConfigWarnings(configFileName, EngineKeys))
         std::fprintf(stderr, "%s\n", warning.c_str());
+    // Before any manager starts, and once: the actions of the mouse and the
+    // keys, and with them what the designer's set brings at start.
+    const bool designer = ChooseActionSet(config);
     CreateManagers();
     InitManagers(configFileName);
-    openMapAtStart();
-    StartKeepingWork();
+    openMapAtStart(designer);
+    if (designer) StartKeepingWork();
     // The name may have been taken from a path, and the work recovered.
     ShowWindowTitle(mapName(), mapManager->hasUnsavedChanges());
 }
@@ -74,9 +77,9 @@ void EditorApplication::shutdown() {
     DestroyManagers();
 }
 
-void EditorApplication::openMapAtStart() {
-    if (extras && mapArgument && !TakeMapFromPath(*mapArgument)) return;
-    if (mapArgument || extras) mapManager->openMap(mapName().c_str());
+void EditorApplication::openMapAtStart(bool designer) {
+    if (designer && mapArgument && !TakeMapFromPath(*mapArgument)) return;
+    if (mapArgument || designer) mapManager->openMap(mapName().c_str());
 }
 
 void EditorApplication::update() {

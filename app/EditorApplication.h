@@ -7,9 +7,10 @@
 class EditorApplication : public Application {
 public:
     ~EditorApplication() override;
-    // Reads the configuration, creates all managers, then initialises them in
-    // registry order; opens the map named on the command line, if any (with
-    // extras, else mapname's), and starts keeping unsaved work. A
+    // Reads the configuration and chooses the set of actions by it, creates
+    // all managers, then initialises them in registry order; opens the map
+    // named on the command line, if any (with the designer's set, else
+    // mapname's), and with the designer's set starts keeping unsaved work. A
     // StartupFailure leaves the rest created but not initialised.
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
@@ -19,5 +20,7 @@ public:
     void draw() override;
 
 private:
-    void openMapAtStart();
+    // designer: the designer's set was chosen, which takes maps/<name> as the
+    // map's name and opens mapname's map when none is named.
+    void openMapAtStart(bool designer);
 };

@@ -28,6 +28,7 @@
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
 #include "mapfile/MapFile.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestEvents.h"
 #include "video/BitmapFont.h"
 #include "video/DrawTile.h"
@@ -172,12 +173,12 @@ void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
     }
 }
 
-// With extras, the pointer moving cell by cell over the map without a button:
+// With the designer's set, the pointer moving cell by cell over the map without a button:
 // every frame the brush outline and the readout move, and only they are
 // repainted and presented.
 void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
     setUp();
-    extras = true;
+    ChooseActions(true);
     brushSize = 4;
     ForgetScreen();
     videoManager->update();
@@ -189,7 +190,7 @@ void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
         videoManager->update();
         ++cell;
     }
-    extras = false;
+    ChooseActions(false);
     brushSize = 1;
 }
 
@@ -276,7 +277,7 @@ void BM_HistoryAfterDrags(benchmark::State& state) {
     for (auto _ : state) {
         FreshMap();
         history.clear();
-        extras = true;
+        ChooseActions(true);
         brushSize = 8;
         editMode = PaintTiles;
         const std::size_t heapBefore = HeapInUse();

@@ -9,20 +9,14 @@
 #include "editor/History.h"
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
+#include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
-#include "video/ScreenLayout.h"
 #include "video/StatusLine.h"
 
 ToolState tools;
 
 namespace {
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-bool OnMap(Cell c) { return 0 <= c.x && c.x < MapSize && 0 <= c.y && c.y < MapSize; }
-
-bool PointerOverMap() { return MapArea.contains(inputManager->mouseX, inputManager->mouseY); }
-
 std::string CellText(Cell c) { return std::to_string(c.x) + ", " + std::to_string(c.y); }
 
 // The index of the last object of the list on cell c, or -1.
@@ -62,47 +56,44 @@ void FillDraggedRectangle() {
 }
 }  // namespace
 
-Cell PointerCell() {
-    return {FloorDiv(inputManager->mouseX - MapOrigin, CellPixels),
-            FloorDiv(inputManager->mouseY - MapOrigin, CellPixels)};
-}
-
 Cell RectangleCorner() {
-    const Cell c = PointerCell();
+    const Cell c = inputManager->pointerCell();
     return {std::clamp(c.x, 0, MapSize - 1), std::clamp(c.y, 0, MapSize - 1)};
 }
 
 bool toolPress(bool shift, bool ctrl) {
     // Before the first motion the pointer is nowhere; the stroke starts at the next one.
     tools.stroking = inputManager->mouseX >= 0;
-    tools.strokeCell = PointerCell();
-    if (editMode != PaintTiles || !PointerOverMap() || !(shift || ctrl)) return false;
+    tools.strokeCell = inputManager->pointerCell();
+    if (editMode != PaintTiles || !inputManager->pointerOverMap() || !(shift || ctrl)) return false;
     tools.stroking = false;
     if (ctrl) {
         tools.bucketPress = true;
-        Bucket(PointerCell());
+        Bucket(inputManager->pointerCell());
     } else {
         tools.rectangleDrag = true;
-        tools.anchor = PointerCell();
+        tools.anchor = inputManager->pointerCell();
     }
     return true;
 }
 
-void toolDrag() {
-    if (tools.rectangleDrag || tools.bucketPress) return;
-    const Cell to = PointerCell();
+std::vector<Cell> StrokeCells() {
+    if (tools.rectangleDrag || tools.bucketPress) return {};
+    const Cell to = inputManager->pointerCell();
+    std::vector<Cell> cells;
     if (!tools.stroking) {
         // The press came before any motion: the stroke starts here.
-        if (OnMap(to)) PaintBrushAt(to.x, to.y);
+        if (OnMap(to)) cells.push_back(to);
         tools.stroking = true;
         tools.strokeCell = to;
-        return;
+        return cells;
     }
     const std::vector<Cell> line = LineCells(tools.strokeCell, to);
     // The first cell was painted by the press or the motion before.
     for (std::size_t i = 1; i < line.size(); ++i)
-        if (OnMap(line[i])) PaintBrushAt(line[i].x, line[i].y);
+        if (OnMap(line[i])) cells.push_back(line[i]);
     tools.strokeCell = to;
+    return cells;
 }
 
 void toolRelease(bool fill) {
@@ -114,8 +105,8 @@ void toolRelease(bool fill) {
 }
 
 void pickAction() {
-    if (!PointerOverMap()) return;
-    const Cell c = PointerCell();
+    if (!inputManager->pointerOverMap()) return;
+    const Cell c = inputManager->pointerCell();
     const int b = LastOn(objectListB, c);
     const int a = LastOn(objectListA, c);
     if (b >= 0) {
@@ -134,8 +125,8 @@ void pickAction() {
 }
 
 void removeObjectAction() {
-    if (!PointerOverMap()) return;
-    const Cell c = PointerCell();
+    if (!inputManager->pointerOverMap()) return;
+    const Cell c = inputManager->pointerCell();
     if (const int b = LastOn(objectListB, c); b >= 0) {
         Remove('B', objectListB, b, c);
     } else if (const int a = LastOn(objectListA, c); a >= 0) {

@@ -1,8 +1,10 @@
-// The designer tools that extras adds to the editing actions: strokes
-// without gaps, the rectangle fill (Shift + drag), the bucket fill (Ctrl +
-// click), picking with the middle button, removing the object under the
-// pointer, the grid and the key help. Called only with extras on.
+// The designer tools, which the designer's set of actions (DesignerActions.h)
+// hands its events to: strokes without gaps, the rectangle fill (Shift +
+// drag), the bucket fill (Ctrl + click), picking with the middle button,
+// removing the object under the pointer, the grid and the key help.
 #pragma once
+
+#include <vector>
 
 #include "editor/Fill.h"
 
@@ -22,8 +24,6 @@ struct ToolState {
 
 extern ToolState tools;
 
-// The cell under the pointer, rounded down beyond the map's edges too.
-Cell PointerCell();
 // The corner of a rectangle being dragged that follows the pointer, kept on the map.
 Cell RectangleCorner();
 
@@ -31,9 +31,10 @@ Cell RectangleCorner();
 // Ctrl fills the region under the pointer, with Shift begins a rectangle.
 // True when it did either, so the press paints nothing itself.
 bool toolPress(bool shift, bool ctrl);
-// A motion with the left button held in painting mode: paints the brush
-// square at every cell of the line from the stroke's last cell.
-void toolDrag();
+// A motion with the left button held in painting mode: the cells of the map
+// where the brush goes, in order - those of the line from the stroke's last
+// cell to the pointer's, which the stroke reaches.
+std::vector<Cell> StrokeCells();
 // A left release: fills the rectangle being dragged (drops it unless fill,
 // as for a release outside the window), or ends the stroke.
 void toolRelease(bool fill);

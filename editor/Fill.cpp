@@ -21,8 +21,6 @@ void Write(int x, int y, int tile) {
 }
 }  // namespace
 
-bool operator==(const Cell& a, const Cell& b) { return a.x == b.x && a.y == b.y; }
-
 std::vector<Cell> LineCells(Cell a, Cell b) {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -52,7 +50,7 @@ int BucketFill(Cell start, int tile) {
         pending.pop_back();
         for (Cell n :
              {Cell{c.x - 1, c.y}, Cell{c.x + 1, c.y}, Cell{c.x, c.y - 1}, Cell{c.x, c.y + 1}}) {
-            if (n.x < 0 || n.x >= MapSize || n.y < 0 || n.y >= MapSize) continue;
+            if (!OnMap(n)) continue;
             if (mapManager->grid[n.x][n.y].tile != region) continue;
             Write(n.x, n.y, tile);
             ++written;

@@ -5,12 +5,7 @@
 
 #include <vector>
 
-// A cell of the map, or a pointer cell beyond it.
-struct Cell {
-    int x, y;
-};
-
-bool operator==(const Cell& a, const Cell& b);
+#include "map/MapGeometry.h"
 
 // The cells of the straight line from a to b, both included, in order; each
 // is one step from the one before, in x, in y or in both, so a line of them

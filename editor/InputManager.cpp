@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "editor/DesignerTools.h"
-#include "editor/EditingActions.h"
+#include "editor/ActionSet.h"
 #include "editor/Recovery.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
@@ -20,7 +19,7 @@ namespace {
 // SDL's own state is that after the last event it fetched, which may be a
 // release that came after a press still to be handled.
 int modifiers = KMOD_NONE;
-// The button whose press hid the key help: its release does nothing else.
+// The button whose press the action set took whole.
 int swallowedButton = 0;
 
 const char* KeyName(SDLKey key) {
@@ -66,43 +65,8 @@ void TrackModifiers(const SDL_KeyboardEvent& key) {
     modifiers = key.type == SDL_KEYDOWN ? (key.keysym.mod | own) : (key.keysym.mod & ~own);
 }
 
-void HandleCtrlKey(SDLKey key, bool shift) {
-    if (key == SDLK_z) {
-        shift ? redoAction() : undoAction();
-    } else if (key == SDLK_y && !shift) {
-        redoAction();
-    } else if (key == SDLK_s && !shift) {
-        saveAction();
-    }
-}
-
-// "?" is Shift and the slash key on most layouts; SDL names the key, not the character.
-bool IsQuestionMark(const SDL_keysym& key) {
-    return key.sym == SDLK_QUESTION || (key.sym == SDLK_SLASH && (key.mod & KMOD_SHIFT));
-}
-
-// The keys extras adds act on the press, as in other editors.
-void HandleExtrasKey(const SDL_keysym& key) {
-    if (!extras) return;
-    if (key.mod & KMOD_CTRL) {
-        HandleCtrlKey(key.sym, key.mod & KMOD_SHIFT);
-    } else if (key.sym == SDLK_DELETE || key.sym == SDLK_BACKSPACE) {
-        removeObjectAction();
-    } else if (key.sym == SDLK_g) {
-        toggleGridAction();
-    } else if (key.sym == SDLK_F1 || IsQuestionMark(key)) {
-        showKeyHelpAction();
-    }
-}
-
-// While the key help shows, a click only hides it: neither its press nor its release acts.
-bool HelpTakesPress(int button) {
-    if (!extras || !hideKeyHelp()) return false;
-    swallowedButton = button;
-    return true;
-}
-
-bool HelpTakesRelease(int button) {
+// The button whose press the action set took whole: its release does nothing either.
+bool TakenRelease(int button) {
     if (swallowedButton == 0 || button != swallowedButton) return false;
     swallowedButton = 0;
     return true;
@@ -110,16 +74,16 @@ bool HelpTakesRelease(int button) {
 }  // namespace
 
 void InputManager::handleKeyPress(const SDL_keysym& key) {
-    // While the key help shows, any key only hides it; an Escape that hid it
-    // is no press that ends the editor when released.
-    if (extras && hideKeyHelp()) return;
+    // A press taken whole is none: an Escape so taken ends nothing when released.
+    if (ChosenActions().takesPress()) return;
     if (key.sym == SDLK_ESCAPE) escapePressed = true;
-    HandleExtrasKey(key);
+    ChosenActions().keyPress(key.sym, key.mod);
 }
 
 void InputManager::handleKeyRelease(const SDL_keysym& key) {
     if (key.sym == SDLK_ESCAPE) {
-        if (!extras || (escapePressed && !FocusLossQueued())) application->quit = true;
+        const bool pressedInWindow = escapePressed && !FocusLossQueued();
+        if (ChosenActions().escapeEnds(pressedInWindow)) application->quit = true;
         escapePressed = false;
     } else if (const char* name = KeyName(key.sym)) {
         keyNameQueue.push_front(name);
@@ -132,7 +96,10 @@ void InputManager::handleActive(bool gain, unsigned state) {
 }
 
 void InputManager::handlePress(int button) {
-    if (HelpTakesPress(button)) return;
+    if (ChosenActions().takesPress()) {
+        swallowedButton = button;
+        return;
+    }
     if (button == SDL_BUTTON_LEFT) {
         shiftHeld = modifiers & KMOD_SHIFT;
         ctrlHeld = modifiers & KMOD_CTRL;
@@ -145,6 +112,12 @@ void InputManager::handlePress(int button) {
     }
 }
 
+void InputManager::handleRelease(int button) {
+    if (TakenRelease(button)) return;
+    releaseAction(button);
+    if (button == SDL_BUTTON_LEFT) pressX = pressY = -1;
+}
+
 InputManager::~InputManager() { InputManager::shutdown(); }
 
 void InputManager::init(std::string) {
@@ -155,10 +128,6 @@ void InputManager::init(std::string) {
     escapePressed = false;
     modifiers = SDL_GetModState();
     swallowedButton = 0;
-    // Looked up without adding the key, so the configuration stays as read.
-    const Config& config = application->config;
-    const auto entry = config.find("extras");
-    extras = entry != config.end() && entry->second.number != 0;
 }
 
 void InputManager::shutdown() {}
@@ -187,9 +156,7 @@ void InputManager::update() {
                 dragAction();
                 break;
             case SDL_MOUSEBUTTONDOWN: handlePress(event.button.button); break;
-            case SDL_MOUSEBUTTONUP:
-                if (!HelpTakesRelease(event.button.button)) releaseAction(event.button.button);
-                break;
+            case SDL_MOUSEBUTTONUP: handleRelease(event.button.button); break;
             case SDL_QUIT: application->quit = true; break;
             case SDL_VIDEOEXPOSE: exposed = true; break;
             case SDL_VIDEORESIZE:
@@ -201,7 +168,7 @@ void InputManager::update() {
     }
     // Only events change the map, so only then can the unsaved mark change.
     if (handledEvent) ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
-    KeepWork();
+    KeepWork(handledEvent);
 }
 
 void InputManager::draw() {}

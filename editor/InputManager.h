@@ -1,8 +1,7 @@
 // Drains SDL's event queue once per frame: tracks the pointer and the mouse
 // buttons, turns Escape and the window's close request into quit, records the
-// names of five keys, and hands mouse events (and, with extras, the undo, redo
-// and save keys and the designer tools' keys) to the editing actions. The
-// window's title follows the map.
+// names of five keys, and hands the mouse events and the key presses to the
+// chosen set of actions (ActionSet.h). The window's title follows the map.
 #pragma once
 
 // The browser's SDL names the key type SDL_keysym through a macro, so it
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "engine/Manager.h"
+#include "map/MapGeometry.h"
 
 class InputManager : public Manager {
 public:
@@ -38,21 +38,26 @@ public:
     // mode again after a resize: the picture is then presented whole.
     bool exposed = false;
     // From SDL's mouse-focus events: false while the pointer is outside the
-    // window, where, with extras, a release acts on no region and no widget.
+    // window, where the designer's set lets a release act on nothing.
     bool pointerInWindow = true;
     // Where the left press that is held was made; (-1, -1) once it is
-    // released. With extras the quit button needs both press and release.
+    // released. The designer's set clicks a widget only when both lie on it.
     int pressX = -1;
     int pressY = -1;
+
+    // The cell under the pointer, rounded down off the map too.
+    Cell pointerCell() const { return CellAt(mouseX, mouseY); }
+    bool pointerOverMap() const { return OverMap(mouseX, mouseY); }
 
 private:
     void handleKeyPress(const SDL_keysym& key);
     void handleKeyRelease(const SDL_keysym& key);
     void handleActive(bool gain, unsigned state);
     void handlePress(int button);
-    // With extras, only a release of an Escape that was pressed while the
-    // window had the focus, and not lost it since, ends the editor: SDL makes
-    // up releases for the keys held when the focus leaves.
+    void handleRelease(int button);
+    // Escape went down while the window had the focus and has not lost it
+    // since. SDL makes up releases for the keys held when the focus leaves;
+    // the designer's set ends the editor only on the release of such a press.
     bool escapePressed = false;
 };
 

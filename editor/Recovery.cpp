@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/EditingActions.h"
 #include "editor/History.h"
-#include "editor/InputManager.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
@@ -109,7 +107,6 @@ void Recover() {
 
 void StartKeepingWork() {
     kept = KeptWork();
-    if (!extras) return;
     mapManager->keepsUnseenFiles = true;
     if (!RecoveryPath(kept.path)) return;
     kept.on = true;
@@ -118,10 +115,10 @@ void StartKeepingWork() {
     Recover();
 }
 
-void KeepWork() {
+void KeepWork(bool handledEvent) {
     if (!kept.on) return;
     // Only events change the map, so only then can it come back to the saved one.
-    if (inputManager->handledEvent && kept.held && !mapManager->hasUnsavedChanges()) {
+    if (handledEvent && kept.held && !mapManager->hasUnsavedChanges()) {
         RemoveRecoveryFile();
     }
     const Uint32 now = SDL_GetTicks();

@@ -4,13 +4,14 @@
 
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
+#include "map/MapGeometry.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
 
 bool FormatCellReadout(int mouseX, int mouseY, char (&buffer)[64]) {
-    if (!MapArea.contains(mouseX, mouseY)) return false;
-    std::snprintf(buffer, sizeof buffer, "%d, %d", (mouseX - MapOrigin) / CellPixels,
-                  (mouseY - MapOrigin) / CellPixels);
+    if (!OverMap(mouseX, mouseY)) return false;
+    const Cell cell = CellAt(mouseX, mouseY);
+    std::snprintf(buffer, sizeof buffer, "%d, %d", cell.x, cell.y);
     return true;
 }
 

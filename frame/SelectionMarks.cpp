@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "editor/ActionSet.h"
 #include "editor/EditingActions.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
@@ -51,7 +52,7 @@ bool operator==(const MarkView& a, const MarkView& b) {
 
 MarkView CurrentMarks() {
     MarkView marks;
-    if (!extras) return marks;
+    if (!DesignerLayersShown()) return marks;
     int originY = 0, index = 0, highest = 0;
     ChosenSwatch(originY, index, highest);
     if (0 <= index && index <= highest) {

@@ -1,6 +1,7 @@
-// The selection marks, a still layer shown only with extras: a 1-pixel frame
-// around the chosen palette swatch (the tile, or the object type while
-// placing objects) and, while painting, one around the chosen brush-size button.
+// The selection marks, a still layer shown only with the designer's set of
+// actions (DesignerLayersShown): a 1-pixel frame around the chosen palette
+// swatch (the tile, or the object type while placing objects) and, while
+// painting, one around the chosen brush-size button.
 #pragma once
 
 struct SDL_Surface;
@@ -16,7 +17,7 @@ struct MarkView {
 
 bool operator==(const MarkView& a, const MarkView& b);
 
-// The marks for the editor's choices now; none without extras.
+// The marks for the editor's choices now; none without the designer's set.
 MarkView CurrentMarks();
 // Draws the marks onto target within its clip rectangle.
 void DrawSelectionMarks(const MarkView& marks, SDL_Surface* target);

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
-#include "editor/EditingActions.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "frame/ToolLayers.h"
 #include "map/DrawMap.h"
+#include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "mapfile/MapObject.h"
 #include "video/ScreenLayout.h"
@@ -82,8 +83,8 @@ void CaptureStillState(StillState& state) {
     state.widgets.clear();
     for (const Widget* w : widgetList)
         state.widgets.push_back({ViewOf(w->image), w->x, w->y, w->w, w->h});
-    state.gridShown = extras && tools.gridShown;
-    state.helpShown = extras && tools.helpShown;
+    state.gridShown = DesignerLayersShown() && tools.gridShown;
+    state.helpShown = DesignerLayersShown() && tools.helpShown;
 }
 
 StillChange CompareStillStates(const StillState& drawn, const StillState& now, SDL_Rect& cells) {
@@ -101,10 +102,9 @@ StillChange CompareStillStates(const StillState& drawn, const StillState& now, S
             bottom = std::max(bottom, y);
         }
     }
-    cells = {static_cast<Sint16>(MapOrigin + CellPixels * left),
-             static_cast<Sint16>(MapOrigin + CellPixels * top),
-             static_cast<Uint16>(CellPixels * (right - left + 1)),
-             static_cast<Uint16>(CellPixels * (bottom - top + 1))};
+    const ScreenRect r = CellsRectangle(left, top, right, bottom);
+    cells = {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y), static_cast<Uint16>(r.w),
+             static_cast<Uint16>(r.h)};
     return StillChange::Cells;
 }
 

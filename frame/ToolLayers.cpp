@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
+#include "map/MapGeometry.h"
 #include "map/MapManager.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
@@ -34,11 +36,10 @@ namespace {
 const int HelpLinePixels = 20;
 const int HelpMargin = 12;
 const int GridStep = 8 * CellPixels;
-const int MapEnd = MapOrigin + MapSize * CellPixels;  // one past the map's last pixel
 
 OutlineView CellsFrame(int left, int top, int right, int bottom) {
-    return {true, MapOrigin + CellPixels * left, MapOrigin + CellPixels * top,
-            CellPixels * (right - left + 1), CellPixels * (bottom - top + 1)};
+    const ScreenRect r = CellsRectangle(left, top, right, bottom);
+    return {true, r.x, r.y, r.w, r.h};
 }
 
 void Dot(SDL_Surface* target, int x, int y, Uint32 colour) {
@@ -52,16 +53,16 @@ bool operator==(const OutlineView& a, const OutlineView& b) {
 }
 
 OutlineView CurrentOutline() {
-    if (!extras || tools.helpShown) return {};
+    if (!DesignerLayersShown() || tools.helpShown) return {};
     if (tools.rectangleDrag) {
         const Cell a = tools.anchor, b = RectangleCorner();
         return CellsFrame(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                           std::max(a.y, b.y));
     }
     if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
-        !MapArea.contains(inputManager->mouseX, inputManager->mouseY))
+        !inputManager->pointerOverMap())
         return {};
-    const Cell c = PointerCell();
+    const Cell c = inputManager->pointerCell();
     if (editMode != PaintTiles) return CellsFrame(c.x, c.y, c.x, c.y);
     return CellsFrame(c.x, c.y, std::min(c.x + brushSize, MapSize) - 1,
                       std::min(c.y + brushSize, MapSize) - 1);

@@ -1,7 +1,8 @@
-// The designer tools' layers, shown only with extras: the grid every 8 cells
-// and the key help panel, still layers drawn from StillState; and the
-// pointer's frame - the outline of what the next press paints or places on,
-// or the rectangle being dragged - a live layer over them all.
+// The designer tools' layers, shown only with the designer's set of actions
+// (DesignerLayersShown): the grid every 8 cells and the key help panel,
+// still layers drawn from StillState; and the pointer's frame - the outline
+// of what the next press paints or places on, or the rectangle being
+// dragged - a live layer over them all.
 #pragma once
 
 struct SDL_Surface;

@@ -328,7 +328,6 @@ void RunSession(EventStream& input) {
     } catch (const QuitButtonClicked&) {
         // The process would have ended here, with nothing saved.
     }
-    if (extras) CheckHistory();
 }
 }  // namespace
 
@@ -353,8 +352,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EventStream input(data, size);
-    StartEditor(input.switches());
+    const SessionSwitches switches = input.switches();
+    StartEditor(switches);
     RunSession(input);
+    if (switches.extras) CheckHistory();
     StopEditor();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "map/MapGeometry.h"
 #include "mapfile/MapFile.h"
 #include "video/DrawTile.h"
 #include "video/ScreenLayout.h"
@@ -28,13 +29,6 @@ bool OutsideClip(const SDL_Rect& clip, int x, int y) {
            y + CellPixels <= clip.y;
 }
 
-// The cell of one axis that holds pixel p, counted from the map's first;
-// negative left of or above the map.
-int CellOf(int p) {
-    const int d = p - MapOrigin;
-    return d >= 0 ? d / CellPixels : -((CellPixels - 1 - d) / CellPixels);
-}
-
 // The cells [first, end) of one axis whose squares meet the pixels [from, to).
 void CellsMeeting(int from, int to, int& first, int& end) {
     first = std::clamp(CellOf(from), 0, MapSize);
@@ -46,10 +40,9 @@ void CellsMeeting(int from, int to, int& first, int& end) {
 // False, drawing nothing, where that cannot give the same pixels.
 bool DrawUniformGrid(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize],
                      SDL_Surface* sheet) {
-    const int side = MapSize * CellPixels;
     const SDL_Rect& clip = target->clip_rect;
-    if (clip.x > MapOrigin || clip.y > MapOrigin || clip.x + clip.w < MapOrigin + side ||
-        clip.y + clip.h < MapOrigin + side || SDL_MUSTLOCK(target)) {
+    if (clip.x > MapOrigin || clip.y > MapOrigin || clip.x + clip.w < MapEnd ||
+        clip.y + clip.h < MapEnd || SDL_MUSTLOCK(target)) {
         return false;
     }
     const std::int32_t tile = tiles[0][0];
@@ -66,7 +59,7 @@ bool DrawUniformGrid(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][M
         Uint8* row = origin + y * target->pitch;
         for (int x = 1; x < MapSize; ++x) std::memcpy(row + x * cellBytes, row, cellBytes);
     }
-    for (int y = CellPixels; y < side; ++y) {
+    for (int y = CellPixels; y < MapPixels; ++y) {
         std::memcpy(origin + y * target->pitch, origin + y % CellPixels * target->pitch,
                     cellBytes * MapSize);
     }
@@ -143,7 +136,7 @@ void DrawCells(SDL_Surface* target, const std::int32_t (&tiles)[MapSize][MapSize
     CellPainter painter(target, sheet);
     for (int x = firstX; x < endX; ++x) {
         for (int y = firstY; y < endY; ++y)
-            painter.draw(tiles[x][y], MapOrigin + CellPixels * x, MapOrigin + CellPixels * y);
+            painter.draw(tiles[x][y], PixelOf(x), PixelOf(y));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
@@ -513,7 +514,7 @@ class PlainEventsTest : public ToolsTest, public ::testing::WithParamInterface<c
 
 TEST_P(PlainEventsTest, ChangeTheMapAsWithoutTheTools) {
     start(PlainConfig + std::string(GetParam()));
-    ASSERT_FALSE(extras);
+    ASSERT_FALSE(DesignerLayersShown());
     objectListA = {{1, 10, 4}};
     objectListB = {{2, 10, 4}};
     mapManager->selectedTile = 5;

@@ -15,6 +15,7 @@
 #include "engine/Registry.h"
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
@@ -25,6 +26,7 @@ class EditingTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
+        ChooseActions(false);
         inputManager = new InputManager;
         inputManager->init("engine.cfg");
         mapManager = new MapManager;
@@ -332,7 +334,7 @@ class EscapeTest : public EditingTest, public ::testing::WithParamInterface<Esca
 
 TEST_P(EscapeTest, OnlyAReleaseOfAPressMadeWithTheFocusEndsTheEditorWithExtras) {
     for (bool on : {false, true}) {
-        extras = on;
+        ChooseActions(on);
         application->quit = false;
         for (const char* c = GetParam().events; *c; ++c) {
             bool pushed = true;
@@ -386,7 +388,7 @@ protected:
 TEST_P(QuitButtonTest, WithExtrasOnlyALeftPressAndReleaseBothOnItClick) {
     const QuitCase& c = GetParam();
     for (bool on : {false, true}) {
-        extras = on;
+        ChooseActions(on);
         CountingButton quit;
         quit.x = 750;
         quit.y = 550;
@@ -427,7 +429,7 @@ protected:
 };
 
 TEST_F(ReleaseOutsideTest, WithExtrasItActsOnNothing) {
-    extras = true;
+    ChooseActions(true);
     mapManager->selectedTile = 3;
     StrokeReleasedPastTheRightEdge(SDL_BUTTON_LEFT);
     Frame();

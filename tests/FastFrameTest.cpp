@@ -26,6 +26,7 @@
 #include "frame/FrameComposition.h"
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
+#include "tests/ProgramReset.h"
 #include "tests/ScopedHook.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
@@ -308,7 +309,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          }},
         {"the whole grid changed, the objects the same", "w",
          [] { mapManager->init("engine.cfg"); }},
-        {"selection marks shown", "w", [] { extras = true; }},
+        {"selection marks shown", "w", [] { ChooseActions(true); }},
         {"another tile chosen", "w", [] { mapManager->selectedTile = 9; }},
         {"an object of kind A chosen", "w",
          [] {
@@ -324,7 +325,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          [] { brushSize = 8; }},
         {"painting again: the brush 8 mark", "w", [] { editMode = PaintTiles; }},
         {"one cell painted while marks show", "r", [] { Change(mapManager->grid[30][30].tile); }},
-        {"selection marks hidden", "w", [] { extras = false; }},
+        {"selection marks hidden", "w", [] { ChooseActions(false); }},
         {"quit button moved", "w", [] { widgetList[0]->x = 700; }},
         {"another tile sheet", "w",
          [] {
@@ -348,7 +349,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
     PaintRandomCells(300, 16);
     for (int i = 0; i < 40; ++i) objectListA.push_back(RandomObject());
     const std::vector<Step> steps = {
-        {"extras on", "w", [] { extras = true; }},
+        {"extras on", "w", [] { ChooseActions(true); }},
         {"the pointer over the map: the brush outline", "r",
          [] {
              inputManager->mouseX = 300;
@@ -382,7 +383,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
         {"the key help", "w", [] { tools.helpShown = true; }},
         {"a cell painted under the help", "r", [] { Change(mapManager->grid[30][10].tile); }},
         {"the help hidden", "w", [] { tools.helpShown = false; }},
-        {"extras off with the grid left on: the plain picture", "w", [] { extras = false; }},
+        {"extras off with the grid left on: the plain picture", "w", [] { ChooseActions(false); }},
     };
     for (const Step& step : steps) {
         step.change();
@@ -453,7 +454,7 @@ TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
 
 // A moving outline presents its old and its new place, and the readout.
 TEST_F(QuietFrameTest, AMovingOutlinePresentsOnlyWhereItWasAndIs) {
-    ScopedHook extrasOn(extras, true);
+    ChooseActions(true);
     PushMotion(300, 300);
     Frame("outline at 36, 36");
     PushMotion(403, 99);
@@ -505,7 +506,7 @@ TEST_F(QuietFrameTest, AResizeSetsTheModeAgainAndPresentsThePictureWhole) {
     modesSet.clear();
     std::string seen = run(2, "start");
     for (bool on : {false, true}) {
-        extras = on;
+        ChooseActions(on);
         ASSERT_TRUE(PushResize(99, 199));
         seen += run(2, on ? "resized, extras" : "resized");
     }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include "app/ActionChoice.h"
 #include "app/Managers.h"
 #include "config/RunLog.h"
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/History.h"
@@ -45,10 +47,14 @@ void ResetProgramState() {
     selectedObjectA = 0;
     selectedObjectB = 0;
     brushSize = 1;
-    extras = false;
+    actionSet = nullptr;
     tools = ToolState();
     history.clear();
     runLogStream = RunLogStream();
     ForgetScreen();
     SDL_Quit();
+}
+
+void ChooseActions(bool designer) {
+    ChooseActionSet({{"extras", {1, designer ? 1.0f : 0.0f, ""}}});
 }

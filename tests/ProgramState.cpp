@@ -9,6 +9,7 @@
 
 #include "app/Managers.h"
 #include "config/RunLog.h"
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/History.h"
@@ -51,9 +52,9 @@ std::vector<std::string> Leftovers(const Start& start) {
     note(tileSheet || bigTileSheet || editorTileSheet || backgroundImage, "loaded sheets");
     note(bitmapFont.fontLoaded || bitmapFont.fontSurface, "the loaded font");
     note(!statusMessage.text.empty(), "a status message");
-    note(editMode != PaintTiles || selectedObjectA != 0 || selectedObjectB != 0 || brushSize != 1 ||
-             extras,
+    note(editMode != PaintTiles || selectedObjectA != 0 || selectedObjectB != 0 || brushSize != 1,
          "editing state");
+    note(actionSet != nullptr, "a chosen set of actions");
     note(tools.gridShown || tools.helpShown || tools.rectangleDrag || tools.bucketPress ||
              tools.stroking,
          "the designer tools' state");

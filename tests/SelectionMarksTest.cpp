@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/ActionSet.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
 #include "editor/Widget.h"
 #include "engine/Registry.h"
 #include "frame/SelectionMarks.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
 #include "video/VideoManager.h"
@@ -75,10 +77,10 @@ class MarkPlaceTest : public MarksTest, public ::testing::WithParamInterface<Mar
 TEST_P(MarkPlaceTest, OnlyTheChosenSwatchAndBrushRingsChange) {
     const MarkCase& c = GetParam();
     start(1.0f);
-    ASSERT_TRUE(extras);
+    ASSERT_TRUE(DesignerLayersShown());
     Choose(c.releases);
     const Pixels marked = RepaintedFrame();
-    extras = false;
+    ChooseActions(false);
     const Pixels plain = RepaintedFrame();
     std::set<std::pair<int, int>> expected = Ring(c.swatchX, c.swatchY);
     if (c.brushX >= 0) {
@@ -128,7 +130,7 @@ class MarksOffTest : public MarksTest,
 
 TEST_P(MarksOffTest, NoChoiceChangesThePicture) {
     start(GetParam());
-    ASSERT_FALSE(extras);
+    ASSERT_FALSE(DesignerLayersShown());
     const Pixels atStart = RepaintedFrame();
     const std::vector<Release> choices = {{600, 40, Left},  {300, 300, Right}, {700, 130, Left},
                                           {799, 250, Left}, {560, 256, Left},  {672, 320, Left},

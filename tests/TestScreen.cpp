@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/ActionChoice.h"
 #include "app/EditorApplication.h"
 #include "editor/InputManager.h"
 #include "editor/ScreenManager.h"
@@ -55,6 +56,7 @@ void ScreenTest::StartScreen(int depth, int width, int height) {
 }
 
 void ScreenTest::StartEditorManagers() {
+    ChooseActionSet(application->config);
     inputManager = new InputManager;
     screenManager = new ScreenManager;
     mapManager = new MapManager;

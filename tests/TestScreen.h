@@ -29,8 +29,9 @@ class ScreenTest : public TempDirTest {
 protected:
     void SetUp() override { StartScreen(32); }
     void StartScreen(int depth, int width = 800, int height = 600);
-    // Creates and initialises the input, screen and map managers, as the
-    // application does, over images already in images/.
+    // Chooses the set of actions by the application's config, and creates and
+    // initialises the input, screen and map managers, as the application
+    // does, over images already in images/.
     void StartEditorManagers();
 
     // The pixel at (x, y) of the screen as 0xRRGGBB.

@@ -19,6 +19,7 @@
 #include "frame/ToolLayers.h"
 #include "map/MapManager.h"
 #include "map/ObjectLists.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestScreen.h"
 #include "video/BitmapFont.h"
 #include "video/VideoManager.h"
@@ -42,7 +43,7 @@ protected:
         ScreenTest::SetUp();
         CopyShippedImages(dir);
         StartEditorManagers();
-        extras = true;
+        ChooseActions(true);
         for (int x = 0; x < MapSize; ++x)
             for (int y = 0; y < MapSize; ++y) mapManager->grid[x][y].tile = (x * 3 + y) % 16;
         objectListA = {{2, 36, 36}, {5, 10, 10}};
@@ -107,7 +108,7 @@ TEST_F(ToolLayersTest, NoOutlineOffTheMapWhileTheHelpShowsOrWithoutExtras) {
     tools.helpShown = true;
     EXPECT_FALSE(CurrentOutline().shown);
     tools.helpShown = false;
-    extras = false;
+    ChooseActions(false);
     EXPECT_FALSE(CurrentOutline().shown);
 }
 

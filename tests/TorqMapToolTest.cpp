@@ -20,6 +20,7 @@
 #include "map/ObjectLists.h"
 #include "mapfile/MapFile.h"
 #include "tests/FaultSupport.h"
+#include "tests/ProgramReset.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
 #include "video/DrawTile.h"
@@ -258,6 +259,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         CopyShippedImages(dir);
+        ChooseActions(false);
         inputManager = new InputManager;
         mapManager = new MapManager;
         inputManager->init("engine.cfg");

@@ -10,9 +10,9 @@ struct ScreenRegion {
 };
 
 // Map cells are 8 x 8 pixels; cell (0, 0) has its top-left pixel at (8, 8).
+// The map area and the cells under pixels follow from these (map/MapGeometry.h).
 constexpr int CellPixels = 8;
 constexpr int MapOrigin = 8;
-constexpr ScreenRegion MapArea = {8, 519, 8, 519};
 
 // The palette column: bigtiles.bmp, rows of 32 x 32 swatches, eight to a row.
 constexpr int PaletteX = 544;

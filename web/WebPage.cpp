@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/EditingActions.h"
+#include "editor/ActionSet.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"

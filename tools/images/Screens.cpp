@@ -1,5 +1,6 @@
 // The images around the map: the background, the button block and the quit
 // button. Positions follow the editor's fixed screen layout.
+#include "map/MapGeometry.h"
 #include "tools/images/Images.h"
 #include "tools/images/PixelFont.h"
 #include "video/ScreenLayout.h"
