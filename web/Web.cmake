@@ -41,7 +41,7 @@ target_link_options(torq-editor PRIVATE
   # Only the page's code paths: no Node.js or worker start-up to parse.
   -sENVIRONMENT=web
   -lidbfs.js
-  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_torq_open_map','_torq_map_path','_torq_together_allowed','_torq_together_map','_torq_together_read','_torq_together_put']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_torq_open_map','_torq_map_path','_torq_together_allowed','_torq_together_map','_torq_together_read','_torq_together_put','_torq_together_pointer','_torq_together_status']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "SHELL:--js-library ${WEB}/library.js"
   "SHELL:--pre-js ${WEB}/page.js"

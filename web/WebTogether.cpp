@@ -1,6 +1,6 @@
 // What the page's shared map (web/together.js) calls in the program: the map
-// as a flat list of numbers for the page to compare with the room's, and a
-// room's map put in place. The numbers: the 64 x 64 tiles, x * 64 + y, then
+// as a flat list of numbers for the page to compare with the room's, a
+// room's map put in place, and this designer's pointer for the others. The numbers: the 64 x 64 tiles, x * 64 + y, then
 // kind A's count and its records (type, x, y), then kind B's the same way.
 #include <emscripten.h>
 
@@ -10,10 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/EditingActions.h"
+#include "editor/ActionSet.h"
 #include "engine/Application.h"
+#include "editor/InputManager.h"
 #include "engine/Registry.h"
+#include "frame/ToolLayers.h"
 #include "map/MapManager.h"
+#include "video/StatusLine.h"
 #include "video/WindowTitle.h"
 
 namespace {
@@ -44,8 +47,11 @@ bool ReadObjects(const std::int32_t*& at, const std::int32_t* end, std::vector<M
 }
 }  // namespace
 
-// 1 with extras, where a page may join a room; 0 leaves the page as it is.
-extern "C" EMSCRIPTEN_KEEPALIVE int torq_together_allowed() { return extras ? 1 : 0; }
+// 1 with the designer's set of actions (extras), where a page may join a
+// room; 0 leaves the page as it is.
+extern "C" EMSCRIPTEN_KEEPALIVE int torq_together_allowed() {
+    return actionSet && DesignerLayersShown() ? 1 : 0;
+}
 
 // The map on screen as numbers, valid until the next call of either function.
 extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* torq_together_map() {
@@ -86,3 +92,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int torq_together_put(const std::int32_t* given,
     ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
     return 1;
 }
+
+// This designer's pointer and brush outline for the other pages to draw: the
+// pointer's x and y, then the outline's shown, x, y, w and h, in screen pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const int* torq_together_pointer() {
+    static int pointer[7];
+    const OutlineView outline = CurrentOutline();
+    const int now[7] = {inputManager->mouseX, inputManager->mouseY, outline.shown ? 1 : 0,
+                        outline.x, outline.y, outline.w, outline.h};
+    std::copy(std::begin(now), std::end(now), pointer);
+    return pointer;
+}
+
+// A message of the room's (who joined, who left) on the status line.
+extern "C" EMSCRIPTEN_KEEPALIVE void torq_together_status(const char* text) { ShowStatus(text); }

@@ -29,7 +29,15 @@ var TorqTogether = {
   knownIds: null,     // the ids of the lists' records in known, kinds A and B
   roomChanged: false,
   nextId: 0,
+  provider: null,
+  me: null,           // this designer's name and colour
+  pointerSent: '',    // the pointer and outline last sent, as text
+  names: {},          // the other designers in the room, by their client id
+  layer: null,        // the canvas over the editor's on which they are drawn
 };
+
+var TorqTogetherColours = ['#ff5050', '#50c0ff', '#60e060', '#ffc040', '#e070ff', '#40e0d0',
+                           '#ff8cc0', '#b0b0ff'];
 
 // Yjs and Hocuspocus's provider, bundled by scripts/serve.
 function TorqTogetherFetchClient() {
@@ -76,7 +84,8 @@ function TorqTogetherStart(provider) {
   var begun = TorqTogether.doc.getMap('meta').get('started') ? Promise.resolve() : TorqTogetherBegin();
   begun.then(function() {
     TorqTogetherPut();
-    TorqLog('Joined the room ' + TorqRoom);
+    TorqTogetherStatus('Joined the room ' + TorqRoom);
+    TorqTogetherPresence(provider);
     requestAnimationFrame(TorqTogetherFrame);
   });
 }
@@ -147,6 +156,7 @@ function TorqTogetherFrame() {
   if (TorqEnded) return;
   TorqTogetherSend();
   if (TorqTogether.roomChanged) TorqTogetherPut();
+  TorqTogetherSendPointer();
   requestAnimationFrame(TorqTogetherFrame);
 }
 
@@ -212,7 +222,10 @@ function TorqTogetherPut() {
   var numbers = [];
   for (var cell = 0; cell < 4096; ++cell) numbers.push(tiles.get(String(cell)) | 0);
   var ids = ['A', 'B'].map(function(kind) {
-    var records = doc.getArray(kind).toArray();
+    // What another page's program put there, whatever it is, makes no record.
+    var records = doc.getArray(kind).toArray().filter(function(record) {
+      return Array.isArray(record) && record.length === 4;
+    });
     numbers.push(records.length);
     records.forEach(function(record) { numbers.push(record[1] | 0, record[2] | 0, record[3] | 0); });
     return records.map(function(record) { return record[0]; });
@@ -242,4 +255,103 @@ function TorqTogetherKeep(message) {
       .catch(function(error) {
         TorqLog('Could not keep the room\'s map on the server: ' + (error.message || error));
       });
+}
+
+function TorqTogetherStatus(text) {
+  var size = lengthBytesUTF8(text) + 1;
+  var data = Module['_malloc'](size);
+  stringToUTF8(text, data, size);
+  Module['_torq_together_status'](data);
+  Module['_free'](data);
+  Module['torqWake']();
+}
+
+// The other designers' pointers and brush outlines, each in a colour of its
+// own with its name, drawn on a layer over the editor's canvas; their coming
+// and going on the status line. ?name=NAME names this designer to them.
+function TorqTogetherPresence(provider) {
+  var id = provider.document.clientID;
+  var name = new URLSearchParams(window.location.search).get('name');
+  TorqTogether.provider = provider;
+  TorqTogether.me = {
+    name: (name || 'Designer ' + (id % 1000)).slice(0, 24),
+    colour: TorqTogetherColours[id % TorqTogetherColours.length],
+  };
+  var layer = document.createElement('canvas');
+  layer.id = 'others';
+  layer.width = Module['canvas'].width;
+  layer.height = Module['canvas'].height;
+  layer.style.cssText = 'position: absolute; pointer-events: none; image-rendering: pixelated';
+  document.body.appendChild(layer);
+  TorqTogether.layer = layer;
+  provider.awareness.on('change', TorqTogetherOthersChanged);
+  // Those already in the room, as if they joined now.
+  var present = Array.from(provider.awareness.getStates().keys());
+  TorqTogetherOthersChanged({added: present, updated: [], removed: []});
+}
+
+function TorqTogetherOthersChanged(changes) {
+  var states = TorqTogether.provider.awareness.getStates();
+  var me = TorqTogether.provider.document.clientID;
+  changes.added.concat(changes.updated).forEach(function(id) {
+    var state = states.get(id);
+    var other = state && state.torq;
+    if (id === me || !other || typeof other.name !== 'string' || id in TorqTogether.names) return;
+    TorqTogether.names[id] = other.name.slice(0, 24);
+    TorqTogetherStatus(TorqTogether.names[id] + ' joined the room');
+  });
+  changes.removed.forEach(function(id) {
+    if (!(id in TorqTogether.names)) return;
+    TorqTogetherStatus(TorqTogether.names[id] + ' left the room');
+    delete TorqTogether.names[id];
+  });
+  TorqTogetherDrawOthers(states);
+}
+
+function TorqTogetherDrawOthers(states) {
+  var layer = TorqTogether.layer;
+  var box = Module['canvas'].getBoundingClientRect();
+  layer.style.left = box.left + window.scrollX + 'px';
+  layer.style.top = box.top + window.scrollY + 'px';
+  layer.style.width = box.width + 'px';
+  layer.style.height = box.height + 'px';
+  var context = layer.getContext('2d');
+  context.clearRect(0, 0, layer.width, layer.height);
+  context.font = '12px sans-serif';
+  context.lineWidth = 1;
+  states.forEach(function(state, id) {
+    var other = state.torq;
+    if (!(id in TorqTogether.names) || !other || !Array.isArray(other.pointer)) return;
+    var colour = TorqTogetherColours.indexOf(other.colour) >= 0 ? other.colour : '#ffffff';
+    context.strokeStyle = colour;
+    context.fillStyle = colour;
+    var outline = other.outline;
+    if (Array.isArray(outline) && outline.length === 4) {
+      context.strokeRect(outline[0] + 0.5, outline[1] + 0.5, outline[2] - 1, outline[3] - 1);
+    }
+    var x = +other.pointer[0], y = +other.pointer[1];
+    if (!(x >= 0 && y >= 0)) return;
+    context.beginPath();
+    context.moveTo(x, y);
+    context.lineTo(x, y + 14);
+    context.lineTo(x + 10, y + 10);
+    context.closePath();
+    context.fill();
+    context.fillText(TorqTogether.names[id], x + 12, y + 22);
+  });
+}
+
+// This designer's pointer and outline, sent when they change.
+function TorqTogetherSendPointer() {
+  var at = Module['_torq_together_pointer']() >> 2;
+  var p = Array.from(HEAP32.subarray(at, at + 7));
+  var text = p.join(',');
+  if (text === TorqTogether.pointerSent) return;
+  TorqTogether.pointerSent = text;
+  TorqTogether.provider.setAwarenessField('torq', {
+    name: TorqTogether.me.name,
+    colour: TorqTogether.me.colour,
+    pointer: [p[0], p[1]],
+    outline: p[2] ? p.slice(3) : null,
+  });
 }

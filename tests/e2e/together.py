@@ -185,6 +185,39 @@ def TwoPagesPaint(t):
                 "the log of a page without room")
 
 
+def Presence(t):
+    data = os.path.join(t.folder, "data")
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    a = Join(t, server, "room=%s&name=ann" % ROOM)
+    b = Join(t, server, "room=%s&name=bob" % ROOM)
+    WaitFor(lambda: "bob joined the room" in a.stderr(), "ann's page saying bob joined")
+    WaitFor(lambda: "ann joined the room" in b.stderr(), "bob's page saying ann is there")
+
+    # Ann's pointer and brush outline show on bob's page in ann's colour, over
+    # the map, and nowhere else.
+    colour = a.browser.evaluate("TorqTogether.me.colour")
+    x, y = CellPixel(20, 20)
+    a.move(x, y)
+    drawn = ("(() => { const c = document.getElementById('others').getContext('2d');"
+             " const d = c.getImageData(%d, %d, %d, %d).data; const seen = new Set();"
+             " for (let i = 0; i < d.length; i += 4) if (d[i + 3] === 255)"
+             "   seen.add('#' + [d[i], d[i + 1], d[i + 2]].map(v => v.toString(16)"
+             ".padStart(2, '0')).join(''));"
+             " return Array.from(seen); })()")
+    WaitFor(lambda: b.browser.evaluate(drawn % (x - 8, y - 8, 24, 24)) == [colour],
+            "ann's pointer on bob's page, in %s" % colour)
+    ExpectEqual(b.browser.evaluate(drawn % (300, 300, 200, 200)), [],
+                "bob's layer away from ann's pointer")
+    ExpectEqual(a.browser.evaluate(drawn % (0, 0, 800, 600)), [],
+                "ann's layer, which shows no pointer of her own")
+
+    a.browser.close()
+    WaitFor(lambda: "ann left the room" in b.stderr(), "bob's page saying ann left")
+    WaitFor(lambda: b.browser.evaluate(drawn % (x - 8, y - 8, 24, 24)) == [],
+            "ann's pointer gone from bob's page")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -194,7 +227,7 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint,):
+    for scenario in (TwoPagesPaint, Presence):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
