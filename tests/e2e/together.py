@@ -24,6 +24,7 @@ from designer import CellPixel, Designer
 from harness import DieWithParent, Failure, KillGroup, Scenario
 
 ROOM = "village"
+CTRL = 2  # DevTools' modifier bit for Ctrl
 JOIN_SECONDS = 15.0
 
 
@@ -218,6 +219,38 @@ def Presence(t):
             "ann's pointer gone from bob's page")
 
 
+def UndoIsPerDesigner(t):
+    data = os.path.join(t.folder, "data")
+    os.makedirs(os.path.join(data, "maps"))
+    shutil.copy(os.path.join(t.sourceDir, "sample-maps", ROOM), os.path.join(data, "maps", ROOM))
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    a = Join(t, server, "room=" + ROOM)
+    b = Join(t, server, "room=" + ROOM)
+    first = MapOf(a)
+    da, db = Designer(a, extras=True), Designer(b, extras=True)
+    da.chooseTile(3)
+    da.chooseBrush(4)
+    da.paintCell(30, 30)  # (30, 30) to (33, 33)
+    WaitFor(lambda: Tile(MapOf(b), 33, 33) == 3, "a's paint on b's page")
+    db.chooseTile(5)
+    db.chooseBrush(2)
+    db.paintCell(32, 32)  # (32, 32) to (33, 33), over a's
+    WaitFor(lambda: Tile(MapOf(a), 33, 33) == 5, "b's paint on a's page")
+
+    a.key("z", CTRL)
+    shared = WaitFor(lambda: Converged([a, b]) if Tile(MapOf(b), 30, 30) != 3 else None,
+                     "a's undo reaching b's page")
+    for cx in range(30, 34):
+        for cy in range(30, 34):
+            wanted = 5 if cx >= 32 and cy >= 32 else Tile(first, cx, cy)
+            ExpectEqual(Tile(shared, cx, cy), wanted, "cell (%d, %d) after a's undo" % (cx, cy))
+    a.key("y", CTRL)
+    shared = WaitFor(lambda: Converged([a, b]) if Tile(MapOf(b), 30, 30) == 3 else None,
+                     "a's redo reaching b's page")
+    ExpectEqual([Tile(shared, 32, 32), Tile(shared, 31, 31)], [5, 3], "b's cell and a's after a's redo")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -227,7 +260,7 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint, Presence):
+    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
