@@ -50,22 +50,45 @@ function TorqTogetherFetchClient() {
   document.head.appendChild(script);
 }
 
+// The room's document is kept in this browser too (y-indexeddb) until the
+// server has it: a page that is offline goes on, and one closed offline
+// starts again from what it kept. The provider reconnects on its own and the
+// two sides' changes merge.
 function TorqTogetherJoin() {
   var doc = new TorqYjs.Y.Doc();
   TorqTogether.doc = doc;
-  var provider = new TorqYjs.HocuspocusProvider({
-    url: (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/together',
-    name: TorqRoom,
-    document: doc,
-  });
-  var joined = false;
-  provider.on('synced', function() {
-    if (joined) return;
-    joined = true;
-    TorqTogetherWhenRunning(function() { TorqTogetherStart(provider); });
-  });
   doc.on('update', function(update, origin) {
     if (origin !== TorqTogether) TorqTogether.roomChanged = true;
+  });
+  new TorqYjs.IndexeddbPersistence('torq-room-' + TorqRoom, doc).whenSynced.then(function() {
+    var provider = new TorqYjs.HocuspocusProvider({
+      websocketProvider: new TorqYjs.HocuspocusProviderWebsocket({
+        url: (location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/together',
+        // Back within two seconds of the server.
+        delay: 500, minDelay: 500, maxDelay: 2000,
+      }),
+      name: TorqRoom,
+      document: doc,
+    });
+    var started = false;
+    var start = function() {
+      if (started) return;
+      started = true;
+      TorqTogetherWhenRunning(function() { TorqTogetherStart(provider); });
+    };
+    var offline = false;
+    provider.on('status', function(event) {
+      if (event.status !== 'disconnected' || offline || !TorqTogether.known) return;
+      offline = true;
+      TorqTogetherStatus('Offline: changes kept here, they join the map when the server is back');
+    });
+    provider.on('synced', function(event) {
+      if (!event.state) return;
+      if (offline && TorqTogether.known) TorqTogetherStatus('Online again: the room has this page\'s changes');
+      offline = false;
+      start();
+    });
+    if (doc.getMap('meta').get('started')) start();
   });
 }
 

@@ -31,12 +31,12 @@ JOIN_SECONDS = 15.0
 class TogetherServer:
     """server/together.mjs on 127.0.0.1 at a port the system picks, its data in folder."""
 
-    def __init__(self, t, data):
+    def __init__(self, t, data, port=0):
         self.data = data
         self.log = open(os.path.join(t.folder, t.nextLabel("server") + ".log"), "w+")
         script = os.path.join(t.sourceDir, "server", "together.mjs")
         self.process = subprocess.Popen(
-            ["node", script, "--web", t.webDir, "--data", data, "--port", "0"],
+            ["node", script, "--web", t.webDir, "--data", data, "--port", str(port)],
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
             preexec_fn=DieWithParent)
         deadline = time.time() + JOIN_SECONDS
@@ -251,6 +251,59 @@ def UndoIsPerDesigner(t):
     ExpectEqual([Tile(shared, 32, 32), Tile(shared, 31, 31)], [5, 3], "b's cell and a's after a's redo")
 
 
+def Offline(t):
+    """The server killed with SIGKILL while pages paint, and started again on
+    its port: both sides' work merges, and the rooms come back from its files."""
+    data = os.path.join(t.folder, "data")
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    a = Join(t, server, "room=" + ROOM)
+    b = Join(t, server, "room=" + ROOM)
+    da, db = Designer(a, extras=True), Designer(b, extras=True)
+    da.chooseTile(3)
+    db.chooseTile(5)
+    da.paintCell(1, 1)
+    WaitFor(lambda: Tile(MapOf(b), 1, 1) == 3, "a's paint on b's page")
+
+    server.close()
+    for page in (a, b):
+        WaitFor(lambda: "Offline: changes kept here, they join the map when the server is back"
+                in page.stderr(), "the offline message on %s" % page.label)
+    da.paintCell(2, 2)
+    db.paintCell(60, 60)
+    da.chooseObjectA(2)
+    da.placeOn(10, 10)
+    # A page closed while offline keeps its changes in the browser.
+    db.paintCell(61, 61)
+    time.sleep(0.5)
+    profile = b.browser.profile
+    b.browser.close()
+    ExpectEqual(Tile(MapOf(a), 60, 60) == 5, False, "b's offline paint on a's page, offline")
+
+    server = TogetherServer(t, data, server.port)
+    t.closers.append(server)
+    WaitFor(lambda: "Online again" in a.stderr(), "a's page back online", JOIN_SECONDS)
+    browser = Chromium(t.folder, "browser-b-again", profile)
+    t.browsers.append(browser)
+    b = Page(t, browser, server.url("room=" + ROOM))
+    shared = WaitFor(lambda: Converged([a, b]) if Tile(MapOf(a), 61, 61) == 5 else None,
+                     "the two pages' offline work merged", JOIN_SECONDS)
+    for cell, tile in (((1, 1), 3), ((2, 2), 3), ((60, 60), 5), ((61, 61), 5)):
+        ExpectEqual(Tile(shared, *cell), tile, "cell %r once merged" % (cell,))
+    ExpectEqual(Lists(shared)[0][-1:], [(2, 10, 10)], "a's offline object once merged")
+
+    # Every page gone, the server killed again after its second's wait to keep
+    # the room: a new page gets the room from the server's files alone.
+    a.browser.close()
+    b.browser.close()
+    time.sleep(1.5)
+    server.close()
+    server = TogetherServer(t, data, server.port)
+    t.closers.append(server)
+    c = Join(t, server, "room=" + ROOM)
+    WaitFor(lambda: MapOf(c) == shared, "a new page's map after the server's restart")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -260,7 +313,7 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner):
+    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
