@@ -2,11 +2,15 @@
 // shared documents (Hocuspocus, over a WebSocket at /together) and the maps
 // folder, on one port.
 //   node server/together.mjs --web DIR --data DIR [--port N] [--address A]
+//                            [--token-file FILE]
 // DIR of --data holds maps/ (the map files, as the game reads them) and
 // rooms/ (each room's document between saves, kept through Hocuspocus's
-// database extension).
+// database extension). On any address but this machine's own, every page must
+// give the token that FILE holds: for the room and for its maps, not for the
+// page's own files, which hold nothing of any map.
 import { Server } from '@hocuspocus/server';
 import { Database } from '@hocuspocus/extension-database';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -28,11 +32,39 @@ function Options() {
       data: { type: 'string' },
       port: { type: 'string', default: '8080' },
       address: { type: 'string', default: '127.0.0.1' },
+      'token-file': { type: 'string' },
     },
   });
-  if (!values.web || !values.data) throw new Error('usage: together.mjs --web DIR --data DIR [--port N] [--address A]');
+  if (!values.web || !values.data) {
+    throw new Error('usage: together.mjs --web DIR --data DIR [--port N] [--address A] [--token-file FILE]');
+  }
   if (!/^\d+$/.test(values.port)) throw new Error(`the port must be a number, not '${values.port}'`);
-  return { ...values, port: Number(values.port) };
+  const token = values['token-file'] === undefined ? null : ReadToken(values['token-file']);
+  if (!token && !ThisMachineOnly.includes(values.address)) {
+    throw new Error(`listening on ${values.address} needs a token: --token-file FILE`);
+  }
+  return { ...values, port: Number(values.port), token };
+}
+
+const ThisMachineOnly = ['127.0.0.1', '::1', 'localhost'];
+
+function ReadToken(file) {
+  let text;
+  try {
+    text = fs.readFileSync(file, 'utf8');
+  } catch (error) {
+    throw new Error(`cannot read the token file ${file}: ${error.message}`);
+  }
+  const token = text.trim();
+  if (token.length < 16) throw new Error(`the token file ${file} must hold a token of 16 characters or more`);
+  return token;
+}
+
+// In constant time: the digests are of one length whatever was given.
+function TokenMatches(options, given) {
+  if (!options.token) return true;
+  const digest = (text) => crypto.createHash('sha256').update(String(text)).digest();
+  return crypto.timingSafeEqual(digest(options.token), digest(given));
 }
 
 // The editor's rules for a map name, which names a room too; null when good.
@@ -90,6 +122,8 @@ async function Serve(options, request, response) {
   const url = new URL(request.url, 'http://server');
   const wanted = decodeURIComponent(url.pathname).replace(/^\/+/, '');
   if (wanted.startsWith('maps/')) {
+    const given = (request.headers.authorization || '').replace(/^Bearer /, '');
+    if (!TokenMatches(options, given)) return Answer(response, 401, 'This server needs the room\'s token');
     const name = wanted.slice('maps/'.length);
     const refusal = NameRefusal(name);
     if (refusal) return Answer(response, 400, `Map name refused: ${refusal}`);
@@ -135,6 +169,12 @@ async function Main() {
       const refusal = NameRefusal(documentName);
       if (refusal) throw new Error(`Room name refused: ${refusal}`);
     },
+    // Only with a token: Hocuspocus asks every page for one once this is set.
+    ...(options.token && {
+      async onAuthenticate({ token }) {
+        if (!TokenMatches(options, token)) throw { reason: 'the token is missing or wrong' };
+      },
+    }),
     async onRequest({ request, response }) {
       try {
         await Serve(options, request, response);
@@ -146,7 +186,8 @@ async function Main() {
     },
   });
   await server.listen();
-  console.log(`The editor: http://${options.address}:${server.address.port}/torq-editor.html?room=NAME`);
+  const token = options.token ? `#token=<the token in ${options['token-file']}>` : '';
+  console.log(`The editor: http://${options.address}:${server.address.port}/torq-editor.html?room=NAME${token}`);
 }
 
 Main().catch((error) => {

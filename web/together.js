@@ -9,20 +9,6 @@
 // map back into the editor when another page changed it.
 var TorqRoom = new URLSearchParams(window.location.search).get('room');
 
-if (TorqRoom !== null) {
-  // The room's map goes by the room's name, for Save, Load and the title.
-  Module['arguments'] = [TorqRoom];
-  ['print', 'printErr'].forEach(function(name) {
-    var shown = Module[name];
-    Module[name] = function(text) {
-      shown(text);
-      // Out of the program's call, which the program is still in.
-      if (text.startsWith('Saved ')) setTimeout(function() { TorqTogetherKeep(text); }, 0);
-    };
-  });
-  TorqTogetherFetchClient();
-}
-
 var TorqTogether = {
   doc: null,
   known: null,        // the editor's map as numbers, as last put or sent
@@ -34,7 +20,39 @@ var TorqTogether = {
   pointerSent: '',    // the pointer and outline last sent, as text
   names: {},          // the other designers in the room, by their client id
   layer: null,        // the canvas over the editor's on which they are drawn
+  token: null,        // the room's token, where the server needs one
 };
+
+if (TorqRoom !== null) {
+  // The room's map goes by the room's name, for Save, Load and the title.
+  Module['arguments'] = [TorqRoom];
+  ['print', 'printErr'].forEach(function(name) {
+    var shown = Module[name];
+    Module[name] = function(text) {
+      shown(text);
+      // Out of the program's call, which the program is still in.
+      if (text.startsWith('Saved ')) setTimeout(function() { TorqTogetherKeep(text); }, 0);
+    };
+  });
+  TorqTogether.token = TorqTogetherToken();
+  TorqTogetherFetchClient();
+}
+
+// A server on another machine's address needs the room's token, given after
+// # in the link so that it reaches no server's log; taken out of the address
+// bar at once and kept for this tab's reloads only.
+function TorqTogetherToken() {
+  var given = new URLSearchParams(window.location.hash.slice(1)).get('token');
+  if (given === null) return sessionStorage.getItem('torq-token');
+  sessionStorage.setItem('torq-token', given);
+  history.replaceState(null, '', window.location.pathname + window.location.search);
+  return given;
+}
+
+// What the room's own requests to the server carry.
+function TorqTogetherHeaders() {
+  return TorqTogether.token ? {'Authorization': 'Bearer ' + TorqTogether.token} : {};
+}
 
 var TorqTogetherColours = ['#ff5050', '#50c0ff', '#60e060', '#ffc040', '#e070ff', '#40e0d0',
                            '#ff8cc0', '#b0b0ff'];
@@ -69,6 +87,16 @@ function TorqTogetherJoin() {
       }),
       name: TorqRoom,
       document: doc,
+      // Always one, so that a server that needs one hears the page out and
+      // refuses it rather than waiting.
+      token: TorqTogether.token || 'none',
+    });
+    provider.on('authenticationFailed', function() {
+      provider.destroy();
+      TorqTogetherWhenRunning(function() {
+        TorqTogetherStatus('The server refused this page the room ' + TorqRoom +
+                           ': its token is missing or wrong; open the link with #token=TOKEN');
+      });
     });
     var started = false;
     var start = function() {
@@ -117,7 +145,7 @@ function TorqTogetherStart(provider) {
 // Made as a document change of a fixed writer, the same from every page that
 // begins the room at once, so that beginning twice is beginning once.
 function TorqTogetherBegin() {
-  return fetch('maps/' + encodeURIComponent(TorqRoom)).then(function(answer) {
+  return fetch('maps/' + encodeURIComponent(TorqRoom), {headers: TorqTogetherHeaders()}).then(function(answer) {
     if (answer.status === 404) return null;
     if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
     return answer.arrayBuffer();
@@ -268,7 +296,8 @@ function TorqTogetherPut() {
 function TorqTogetherKeep(message) {
   var path = UTF8ToString(Module['_torq_map_path']());
   if (!message.startsWith('Saved ' + path) || !FS.analyzePath(path).exists) return;
-  fetch('maps/' + encodeURIComponent(TorqRoom), {method: 'PUT', body: FS.readFile(path)})
+  fetch('maps/' + encodeURIComponent(TorqRoom), {
+    method: 'PUT', body: FS.readFile(path), headers: TorqTogetherHeaders()})
       .then(function(answer) {
         return answer.text().then(function(text) {
           if (!answer.ok) throw new Error(text || answer.status + ' ' + answer.statusText);

@@ -18,6 +18,8 @@ import signal
 import subprocess
 import time
 import traceback
+import urllib.error
+import urllib.request
 
 from browser import Chromium, Page
 from designer import CellPixel, Designer
@@ -31,18 +33,21 @@ JOIN_SECONDS = 15.0
 class TogetherServer:
     """server/together.mjs on 127.0.0.1 at a port the system picks, its data in folder."""
 
-    def __init__(self, t, data, port=0):
+    def __init__(self, t, data, port=0, address=None, tokenFile=None):
         self.data = data
+        self.address = address or "127.0.0.1"
         self.log = open(os.path.join(t.folder, t.nextLabel("server") + ".log"), "w+")
         script = os.path.join(t.sourceDir, "server", "together.mjs")
         self.process = subprocess.Popen(
-            ["node", script, "--web", t.webDir, "--data", data, "--port", str(port)],
+            ["node", script, "--web", t.webDir, "--data", data, "--port", str(port)] +
+            (["--address", address] if address else []) +
+            (["--token-file", tokenFile] if tokenFile else []),
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
             preexec_fn=DieWithParent)
         deadline = time.time() + JOIN_SECONDS
         while time.time() < deadline:
             self.log.seek(0)
-            found = re.search(r"http://127\.0\.0\.1:(\d+)/", self.log.read())
+            found = re.search(r"http://%s:(\d+)/" % re.escape(self.address), self.log.read())
             if found:
                 self.port = int(found.group(1))
                 return
@@ -52,7 +57,7 @@ class TogetherServer:
         raise Failure("the server of shared maps did not start (see %s)" % self.log.name)
 
     def url(self, query):
-        return "http://127.0.0.1:%d/torq-editor.html?%s" % (self.port, query)
+        return "http://%s:%d/torq-editor.html?%s" % (self.address, self.port, query)
 
     def close(self):
         KillGroup(self.process)
@@ -304,6 +309,54 @@ def Offline(t):
     WaitFor(lambda: MapOf(c) == shared, "a new page's map after the server's restart")
 
 
+def Token(t):
+    """Another address than 127.0.0.1 needs a token, of the room and of its maps."""
+    data = os.path.join(t.folder, "data")
+    os.makedirs(os.path.join(data, "maps"))
+    shutil.copy(os.path.join(t.sourceDir, "sample-maps", ROOM), os.path.join(data, "maps", ROOM))
+    script = os.path.join(t.sourceDir, "server", "together.mjs")
+    refused = subprocess.run(["node", script, "--web", t.webDir, "--data", data, "--port", "0",
+                              "--address", "127.0.0.2"], capture_output=True, text=True, timeout=30)
+    ExpectEqual((refused.returncode, refused.stderr),
+                (1, "together: listening on 127.0.0.2 needs a token: --token-file FILE\n"),
+                "a listen on 127.0.0.2 without a token")
+
+    token = "k3Xq9vTn2LwP8rZa"
+    tokenFile = os.path.join(t.folder, "token")
+    with open(tokenFile, "w") as f:
+        f.write(token + "\n")
+    server = TogetherServer(t, data, address="127.0.0.2", tokenFile=tokenFile)
+    t.closers.append(server)
+    mapUrl = "http://127.0.0.2:%d/maps/%s" % (server.port, ROOM)
+    for given, status in ((None, 401), ("wrong-token-wrong", 401), (token, 200)):
+        request = urllib.request.Request(mapUrl, headers={"Authorization": "Bearer " + given}
+                                         if given else {})
+        try:
+            with urllib.request.urlopen(request) as answer:
+                seen = answer.status
+        except urllib.error.HTTPError as error:
+            seen = error.code
+        ExpectEqual(seen, status, "GET maps/%s with the token %r" % (ROOM, given))
+
+    for fragment in ("", "#token=wrong-token-wrong"):
+        label = t.nextLabel("browser")
+        profile = os.path.join(t.folder, label)
+        os.makedirs(profile)
+        browser = Chromium(t.folder, label, profile)
+        t.browsers.append(browser)
+        page = Page(t, browser, server.url("room=" + ROOM + fragment))
+        WaitFor(lambda: "The server refused this page the room %s: its token is missing or wrong; "
+                "open the link with #token=TOKEN" % ROOM in page.stderr(),
+                "the refusal of a page with the token %r" % fragment)
+        ExpectEqual(page.browser.evaluate("TorqTogether.known"), None,
+                    "the room's map on a refused page")
+    page = Join(t, server, "room=%s#token=%s" % (ROOM, token))
+    ExpectEqual(page.browser.evaluate("location.href").endswith("room=" + ROOM), True,
+                "the address bar once the page has taken the token")
+    with open(server.log.name) as f:
+        ExpectEqual(token in f.read(), False, "the token in the server's log")
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -313,7 +366,7 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline):
+    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline, Token):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
