@@ -2,14 +2,17 @@
 // shared documents (Hocuspocus, over a WebSocket at /together) and the maps
 // folder, on one port.
 //   node server/together.mjs --web DIR --data DIR [--port N] [--address A]
-//                            [--token-file FILE]
+//                            [--token-file FILE] [--redis HOST:PORT]
 // DIR of --data holds maps/ (the map files, as the game reads them) and
 // rooms/ (each room's document between saves, kept through Hocuspocus's
 // database extension). On any address but this machine's own, every page must
 // give the token that FILE holds: for the room and for its maps, not for the
-// page's own files, which hold nothing of any map.
+// page's own files, which hold nothing of any map. With --redis, several such
+// processes share their rooms through one Redis (Hocuspocus's Redis
+// extension), a page on any of them editing with the pages on the others.
 import { Server } from '@hocuspocus/server';
 import { Database } from '@hocuspocus/extension-database';
+import { Redis } from '@hocuspocus/extension-redis';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -33,17 +36,22 @@ function Options() {
       port: { type: 'string', default: '8080' },
       address: { type: 'string', default: '127.0.0.1' },
       'token-file': { type: 'string' },
+      redis: { type: 'string' },
     },
   });
   if (!values.web || !values.data) {
-    throw new Error('usage: together.mjs --web DIR --data DIR [--port N] [--address A] [--token-file FILE]');
+    throw new Error('usage: together.mjs --web DIR --data DIR [--port N] [--address A] [--token-file FILE] [--redis HOST:PORT]');
   }
   if (!/^\d+$/.test(values.port)) throw new Error(`the port must be a number, not '${values.port}'`);
   const token = values['token-file'] === undefined ? null : ReadToken(values['token-file']);
   if (!token && !ThisMachineOnly.includes(values.address)) {
     throw new Error(`listening on ${values.address} needs a token: --token-file FILE`);
   }
-  return { ...values, port: Number(values.port), token };
+  const redis = values.redis === undefined ? null : values.redis.match(/^(.+):(\d+)$/);
+  if (redis === null && values.redis !== undefined) {
+    throw new Error(`--redis takes HOST:PORT, not '${values.redis}'`);
+  }
+  return { ...values, port: Number(values.port), token, redis: redis && { host: redis[1], port: Number(redis[2]) } };
 }
 
 const ThisMachineOnly = ['127.0.0.1', '::1', 'localhost'];
@@ -164,7 +172,7 @@ async function Main() {
     // A room's changes reach its file within a second of the last one.
     debounce: 200,
     maxDebounce: 1000,
-    extensions: [Rooms(options)],
+    extensions: [Rooms(options), ...(options.redis ? [new Redis(options.redis)] : [])],
     async onConnect({ documentName }) {
       const refusal = NameRefusal(documentName);
       if (refusal) throw new Error(`Room name refused: ${refusal}`);

@@ -15,6 +15,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import time
 import traceback
@@ -33,7 +34,7 @@ JOIN_SECONDS = 15.0
 class TogetherServer:
     """server/together.mjs on 127.0.0.1 at a port the system picks, its data in folder."""
 
-    def __init__(self, t, data, port=0, address=None, tokenFile=None):
+    def __init__(self, t, data, port=0, address=None, tokenFile=None, redis=None):
         self.data = data
         self.address = address or "127.0.0.1"
         self.log = open(os.path.join(t.folder, t.nextLabel("server") + ".log"), "w+")
@@ -41,7 +42,8 @@ class TogetherServer:
         self.process = subprocess.Popen(
             ["node", script, "--web", t.webDir, "--data", data, "--port", str(port)] +
             (["--address", address] if address else []) +
-            (["--token-file", tokenFile] if tokenFile else []),
+            (["--token-file", tokenFile] if tokenFile else []) +
+            (["--redis", "127.0.0.1:%d" % redis] if redis else []),
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True,
             preexec_fn=DieWithParent)
         deadline = time.time() + JOIN_SECONDS
@@ -357,6 +359,51 @@ def Token(t):
         ExpectEqual(token in f.read(), False, "the token in the server's log")
 
 
+def FreePort():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def TwoServersOneRedis(t):
+    """Two server processes share the room through one Redis: pages on either converge."""
+    port = FreePort()
+    log = open(os.path.join(t.folder, "redis.log"), "w")
+    redis = subprocess.Popen(["redis-server", "--port", str(port), "--bind", "127.0.0.1",
+                              "--save", "", "--appendonly", "no", "--dir", t.folder],
+                             stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
+                             preexec_fn=DieWithParent)
+    t.closers.append(Closer(lambda: (KillGroup(redis), log.close())))
+    WaitFor(lambda: subprocess.run(["redis-cli", "-p", str(port), "ping"], capture_output=True,
+                                   text=True).stdout.strip() == "PONG", "Redis answering")
+    data = os.path.join(t.folder, "data")
+    os.makedirs(os.path.join(data, "maps"))
+    shutil.copy(os.path.join(t.sourceDir, "sample-maps", ROOM), os.path.join(data, "maps", ROOM))
+    servers = [TogetherServer(t, data, redis=port) for _ in range(2)]
+    t.closers.extend(servers)
+    a = Join(t, servers[0], "room=%s&name=ann" % ROOM)
+    b = Join(t, servers[1], "room=%s&name=bob" % ROOM)
+    WaitFor(lambda: MapOf(a) == MapOf(b), "the pages on the two servers agreeing once joined")
+    WaitFor(lambda: "bob joined the room" in a.stderr(), "ann's page saying bob joined")
+    da, db = Designer(a, extras=True), Designer(b, extras=True)
+    da.chooseTile(3)
+    db.chooseTile(5)
+    for i in range(4):
+        da.paintCell(1 + i, 1)
+        db.paintCell(62 - i, 62)
+    db.chooseObjectB(4)
+    db.placeOn(30, 31)
+    shared = WaitFor(lambda: Converged([a, b]), "the pages on the two servers converging")
+    for cell, tile in (((1, 1), 3), ((4, 1), 3), ((62, 62), 5), ((59, 62), 5)):
+        ExpectEqual(Tile(shared, *cell), tile, "cell %r on both pages" % (cell,))
+    ExpectEqual(Lists(shared)[1][-1:], [(4, 30, 31)], "b's object on both pages")
+
+
+class Closer:
+    def __init__(self, close):
+        self.close = close
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -366,7 +413,8 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline, Token):
+    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline, Token,
+                     TwoServersOneRedis):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
