@@ -81,7 +81,7 @@ def ExpectEqual(seen, wanted, what):
         raise Failure("%s: %r, not %r" % (what, seen, wanted))
 
 
-def Join(t, server, query):
+def Join(t, server, query, room=ROOM):
     """A page of its own browser in the room; returns it once it has joined."""
     label = t.nextLabel("browser")
     profile = os.path.join(t.folder, label)
@@ -89,7 +89,7 @@ def Join(t, server, query):
     browser = Chromium(t.folder, label, profile)
     t.browsers.append(browser)
     page = Page(t, browser, server.url(query))
-    WaitFor(lambda: "Joined the room %s" % ROOM in page.stderr(), "joining the room on %s"
+    WaitFor(lambda: "Joined the room %s" % room in page.stderr(), "joining the room on %s"
             % page.label, JOIN_SECONDS)
     return page
 
@@ -97,6 +97,13 @@ def Join(t, server, query):
 def MapOf(page):
     """The editor's map on the page as the seam's numbers (tiles x * 64 + y, then the lists)."""
     return page.browser.evaluate("Array.from(TorqTogetherCopy(Module._torq_together_map()))")
+
+
+def CanvasCells(page, left, top):
+    """The canvas's pixels of the 7 cells from (left, top) rightwards."""
+    return page.browser.evaluate(
+        "Array.from(document.getElementById('canvas').getContext('2d')"
+        ".getImageData(%d, %d, 56, 8).data).join(',')" % (8 + 8 * left, 8 + 8 * top))
 
 
 def Tile(numbers, cx, cy):
@@ -161,6 +168,10 @@ def TwoPagesPaint(t):
     for cell, tile in (((1, 1), 3), ((7, 1), 3), ((62, 62), 5), ((56, 62), 5)):
         ExpectEqual(Tile(shared, *cell), tile, "cell %r on both pages" % (cell,))
     ExpectEqual(Tile(shared, 32, 32) in (3, 5), True, "the cell painted by both")
+    # And the canvases show it: each corner's strip the same on both pages.
+    for left, top in ((1, 1), (56, 62)):
+        WaitFor(lambda: CanvasCells(a, left, top) == CanvasCells(b, left, top),
+                "the strip at cell (%d, %d) drawn the same on both canvases" % (left, top))
     firstA, firstB = Lists(first)
     sharedA, sharedB = Lists(shared)
     ExpectEqual(sharedA, firstA + [(2, 10, 20), (2, 11, 21)], "kind A's objects, in placing order")
