@@ -260,7 +260,7 @@ function TorqTogetherSendList(array, ids, before, after) {
 function TorqTogetherIndexOf(array, id) {
   var records = array.toArray();
   for (var i = 0; i < records.length; ++i) {
-    if (records[i][0] === id) return i;
+    if (Array.isArray(records[i]) && records[i][0] === id) return i;
   }
   return -1;
 }

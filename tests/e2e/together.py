@@ -22,6 +22,8 @@ import traceback
 import urllib.error
 import urllib.request
 
+import websocket
+
 from browser import Chromium, Page
 from designer import CellPixel, Designer
 from harness import DieWithParent, Failure, KillGroup, Scenario
@@ -370,6 +372,44 @@ def Token(t):
         ExpectEqual(token in f.read(), False, "the token in the server's log")
 
 
+def HostileInput(t):
+    """Garbage on the server's socket and nonsense in the room's document: the
+    server and the other pages go on, and what the map can hold is kept."""
+    data = os.path.join(t.folder, "data")
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    a = Join(t, server, "room=" + ROOM)
+    b = Join(t, server, "room=" + ROOM)
+    name = ROOM.encode()
+    header = bytes([len(name)]) + name
+    for message in (b"", b"\xff" * 64, bytes(range(256)), header + b"\x00\x02\x05\xff\xff\x01\x02\x03",
+                    header + b"\x00\x01\x7f" + b"\x00" * 10, header + b"\x01\xff\xff\xff\xff\x0f"):
+        raw = websocket.create_connection("ws://127.0.0.1:%d/together" % server.port,
+                                          suppress_origin=True)
+        raw.send_binary(message)
+        raw.close()
+    # What another page's program could put in the document, beside good records.
+    a.browser.evaluate(
+        "(() => { const doc = TorqTogether.doc;"
+        " doc.transact(() => { const tiles = doc.getMap('tiles');"
+        " tiles.set('5', 'text'); tiles.set('6', 999); tiles.set('7', -2147483648);"
+        " tiles.set('8', {x: 1}); tiles.set('no cell', 4);"
+        " doc.getArray('A').insert(0, [null, 'x', [1, 2], ['h:1', 5, 6, 7], 12]); }); })()")
+    WaitFor(lambda: Tile(MapOf(b), 0, 6) == 999, "the hostile values on b's page")
+    numbers = MapOf(b)
+    ExpectEqual([Tile(numbers, 0, cy) for cy in (5, 6, 7, 8)], [0, 999, -2147483648, 0],
+                "the tiles given as text, beyond the sheet and as an object, on b's page")
+    ExpectEqual(Lists(numbers)[0][:1], [(5, 6, 7)], "the one good record among the nonsense")
+    da, db = Designer(a, extras=True), Designer(b, extras=True)
+    db.chooseTile(3)
+    db.paintCell(40, 40)
+    WaitFor(lambda: Tile(MapOf(a), 40, 40) == 3, "b's paint on a's page after the nonsense")
+    for page in (a, b):
+        ExpectEqual(page.state(), "", "the #state of %s" % page.label)
+    ExpectEqual(server.process.poll(), None, "the server after the garbage")
+    Join(t, server, "room=" + ROOM)
+
+
 def FreePort():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -425,7 +465,7 @@ def Main():
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
     for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline, Token,
-                     TwoServersOneRedis):
+                     HostileInput, TwoServersOneRedis):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
         t.browsers = []
