@@ -76,7 +76,11 @@ function TorqTogetherJoin() {
   var doc = new TorqYjs.Y.Doc();
   TorqTogether.doc = doc;
   doc.on('update', function(update, origin) {
-    if (origin !== TorqTogether) TorqTogether.roomChanged = true;
+    if (origin === TorqTogether || TorqTogether.roomChanged) return;
+    TorqTogether.roomChanged = true;
+    // At once rather than at the next animation frame: the editor draws it
+    // in the frame this wakes.
+    setTimeout(TorqTogetherTakeRoom, 0);
   });
   new TorqYjs.IndexeddbPersistence('torq-room-' + TorqRoom, doc).whenSynced.then(function() {
     var provider = new TorqYjs.HocuspocusProvider({
@@ -205,10 +209,16 @@ function TorqTogetherLists(numbers) {
 
 function TorqTogetherFrame() {
   if (TorqEnded) return;
-  TorqTogetherSend();
-  if (TorqTogether.roomChanged) TorqTogetherPut();
+  TorqTogetherTakeRoom();
   TorqTogetherSendPointer();
   requestAnimationFrame(TorqTogetherFrame);
+}
+
+// This page's changes first, then the room's map with everyone's.
+function TorqTogetherTakeRoom() {
+  if (TorqEnded || !TorqTogether.known) return;
+  TorqTogetherSend();
+  if (TorqTogether.roomChanged) TorqTogetherPut();
 }
 
 // What the editor changed since known goes into the room, as one change.
