@@ -1,160 +1,49 @@
 #include "mapfile/MapFile.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <new>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "platform/SaveFile.h"
 #include "platform/SmallFile.h"
-#include "platform/Text.h"
-
-// A type equal to its section's marker (9999 in kind A, 5555 in kind B) is
-// written like any record, but on reading it ends the section there: the
-// format has no way to tell the two apart.
 
 namespace {
-const std::int32_t EndOfFile = 4444;
-const int TileCount = MapSize * MapSize;
-// Longer tokens are kept only this far: no integer needs more, and a huge
-// run of non-blank bytes must not fill the memory.
-const std::size_t MaxTokenLength = 64;
-
-void AppendNumber(std::string& text, std::int32_t value) {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    text.append(digits, result.ptr);
-}
-
-void AppendRecords(std::string& text, const std::vector<MapObject>& objects, std::int32_t marker) {
-    for (const MapObject& o : objects) {
-        AppendNumber(text, o.type);
-        text += ' ';
-        AppendNumber(text, o.x);
-        text += ' ';
-        AppendNumber(text, o.y);
-        text += "\r\n";
-    }
-    AppendNumber(text, marker);
-    text += "\r\n";
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// Walks the file token by token, counting lines, and turns each token into a
-// whole 32-bit integer or a reason why not.
-class IntegerReader {
-public:
-    IntegerReader(std::string_view text, Refusal& error) : text(text), error(error) {}
-
-    // False at the end of input (see endedBefore) or, with the error set, on a
-    // token that is not a 32-bit integer.
-    bool next(std::int32_t& value) {
-        if (!nextToken()) return false;
-        if (token.size() > MaxTokenLength) return notAnInteger();
-        const char* first = token.data();
-        const char* last = first + token.size();
-        // Formatted input takes a plus sign, so a hand-edited "+5" is fine.
-        if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
-        const auto result = std::from_chars(first, last, value);
-        if (result.ec == std::errc::result_out_of_range && result.ptr == last) {
-            return fail(tokenLine, std::string(token) + " is outside the 32-bit integer range");
-        }
-        if (result.ec != std::errc() || result.ptr != last) return notAnInteger();
-        return true;
-    }
-
-    // After next failed: at the end of input, says what the end came before.
-    bool endedBefore(const std::string& what) {
-        if (!ended) return false;
-        return fail(line, "the file ends " + what);
-    }
-
-    bool fail(int atLine, const std::string& reason) {
-        error.line = atLine;
-        error.reason = reason;
-        return false;
-    }
-
-    int tokenLine = 0;
-
-private:
-    bool notAnInteger() { return fail(tokenLine, "expected an integer, found " + Quoted(token)); }
-
-    bool nextToken() {
-        for (; at < text.size() && IsBlank(text[at]); ++at) {
-            if (text[at] == '\n') ++line;
-        }
-        ended = at == text.size();
-        if (ended) return false;
-        tokenLine = line;
-        const std::size_t start = at;
-        while (at < text.size() && !IsBlank(text[at])) ++at;
-        // One character more than any integer needs tells a long token apart.
-        token = text.substr(start, std::min(at - start, MaxTokenLength + 1));
-        return true;
-    }
-
-    std::string_view text;
-    Refusal& error;
-    std::size_t at = 0;
-    std::string_view token;
-    int line = 1;
-    bool ended = false;
+struct FreeMap {
+    void operator()(torqmap* map) const { torqmap_free(map); }
 };
+using LibraryMap = std::unique_ptr<torqmap, FreeMap>;
 
-bool ReadRecords(IntegerReader& reader, std::vector<MapObject>& objects, std::int32_t marker) {
+// The map as the library holds it; only memory can run out.
+LibraryMap ToLibrary(const MapContents& map) {
+    LibraryMap made(torqmap_new(nullptr));
+    if (!made) throw std::bad_alloc();
+    for (int x = 0; x < MapSize; ++x)
+        for (int y = 0; y < MapSize; ++y) torqmap_set_tile(made.get(), x, y, map.tiles[x][y]);
+    for (const auto& [kind, objects] : {std::pair{'A', &map.objectsA}, {'B', &map.objectsB}}) {
+        for (const MapObject& o : *objects)
+            if (!torqmap_add_object(made.get(), kind, {o.type, o.x, o.y})) throw std::bad_alloc();
+    }
+    return made;
+}
+
+void CopyObjects(const torqmap* read, char kind, std::vector<MapObject>& objects) {
+    std::size_t count = 0;
+    const torqmap_object* records = torqmap_objects(read, kind, &count);
     objects.clear();
-    MapObject o;
-    while (reader.next(o.type)) {
-        if (o.type == marker) return true;
-        if (!reader.next(o.x) || !reader.next(o.y)) break;
-        objects.push_back(o);
-    }
-    return reader.endedBefore("before the " + std::to_string(marker) + " marker");
-}
-
-bool ReadGrid(IntegerReader& reader, MapContents& map) {
-    for (int i = 0; i < TileCount; ++i) {
-        if (!reader.next(map.tiles[i / MapSize][i % MapSize])) {
-            return reader.endedBefore("in the grid, after " + std::to_string(i) + " of " +
-                                      std::to_string(TileCount) + " tiles");
-        }
-    }
-    return true;
-}
-
-bool ReadSections(IntegerReader& reader, MapContents& map) {
-    std::int32_t size = 0;
-    if (!reader.next(size)) return reader.endedBefore("before the map size");
-    if (size != MapSize) {
-        return reader.fail(reader.tokenLine, "map size is " + std::to_string(size) + ", expected " +
-                                                 std::to_string(MapSize));
-    }
-    return ReadGrid(reader, map) && ReadRecords(reader, map.objectsA, EndOfKindA) &&
-           ReadRecords(reader, map.objectsB, EndOfKindB);
+    objects.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        objects.push_back({records[i].type, records[i].x, records[i].y});
 }
 }  // namespace
 
 void WriteMapFile(std::ostream& out, const MapContents& map) {
-    std::string text;
-    text.reserve(TileCount * 4 + 64);
-    AppendNumber(text, MapSize);
-    text += "\r\n";
-    for (const auto& column : map.tiles) {
-        for (std::int32_t tile : column) {
-            AppendNumber(text, tile);
-            text += ' ';
-        }
-        text += "\r\n";
-    }
-    AppendRecords(text, map.objectsA, EndOfKindA);
-    AppendRecords(text, map.objectsB, EndOfKindB);
-    AppendNumber(text, EndOfFile);
-    text += "\r\n";
+    const LibraryMap made = ToLibrary(map);
+    std::string text(torqmap_write_into(made.get(), nullptr, 0), '\0');
+    torqmap_write_into(made.get(), text.data(), text.size());
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
@@ -164,10 +53,18 @@ bool operator==(const MapContents& a, const MapContents& b) {
 }
 
 Refused ReadMapFile(std::string_view text, MapContents& map) {
-    Refusal error;
-    IntegerReader reader(text, error);
-    if (ReadSections(reader, map)) return std::nullopt;
-    return error;
+    torqmap_error error;
+    const LibraryMap read(torqmap_parse(text.data(), text.size(), &error));
+    if (!read) {
+        Refusal refusal(error.message);
+        refusal.line = error.line;
+        return refusal;
+    }
+    for (int x = 0; x < MapSize; ++x)
+        for (int y = 0; y < MapSize; ++y) map.tiles[x][y] = torqmap_tile(read.get(), x, y);
+    CopyObjects(read.get(), 'A', map.objectsA);
+    CopyObjects(read.get(), 'B', map.objectsB);
+    return std::nullopt;
 }
 
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {

@@ -892,18 +892,20 @@ def MapArgument(t):
 
 
 def MakePackage(t):
-    """The .deb that `cpack -G DEB` makes of the build folder."""
+    """The .debs that `cpack -G DEB` makes of the build folder: the editor's
+    torq_*.deb and the map library's torq-dev_*.deb."""
     if not t.buildDir:
         raise Failure("the installing scenario needs --build")
     out = os.path.join(t.folder, "package")
     # dpkg-shlibdeps would take an SDL from LD_LIBRARY_PATH as the dependency.
     env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
     Run(["cpack", "-G", "DEB", "-B", out], env=env, timeout=120, cwd=t.buildDir)
-    debs = [name for name in os.listdir(out) if name.startswith("torq_") and
-            name.endswith(".deb")]
-    if len(debs) != 1:
-        raise Failure("cpack -G DEB made %s in %s, not one torq_*.deb" % (debs or "nothing", out))
-    return os.path.join(out, debs[0])
+    debs = sorted((name for name in os.listdir(out) if name.endswith(".deb")),
+                  key=lambda name: name.split("_")[0])
+    if [name.split("_")[0] for name in debs] != ["torq", "torq-dev"]:
+        raise Failure("cpack -G DEB made %s in %s, not torq_*.deb and torq-dev_*.deb"
+                      % (debs or "nothing", out))
+    return [os.path.join(out, name) for name in debs]
 
 
 def ExpectRuntimeDependencies(deb):
@@ -927,19 +929,36 @@ INSTALLED = (["bin/torq", "bin/torq-editor", "bin/torq-map",
              ["share/torq/images/" + name for name in
               ("Font2.bmp", "background.bmp", "bigtiles.bmp", "editortiles.bmp", "quitbutton.bmp",
                "tiles.bmp")])
+# The map library's files, but for the CMake targets of the build type.
+DEV_INSTALLED = ["include/torqmap.h", "lib/libtorqmap.a", "lib/libtorqmap.so", "lib/libtorqmap.so.1",
+                 "lib/libtorqmap.so.1.0.0", "lib/pkgconfig/torqmap.pc",
+                 "lib/cmake/torqmap/torqmap-config.cmake",
+                 "lib/cmake/torqmap/torqmap-config-version.cmake",
+                 "lib/cmake/torqmap/torqmap-targets.cmake"]
 
 
-def ExpectInstalledFiles(t, deb):
-    """`cmake --install` and the .deb put the same files in place; returns the
-    scratch prefix that the .deb was unpacked into."""
+def ExpectFiles(name, folder, wanted):
+    found = FilesBelow(folder)
+    perBuildType = [f for f in found if re.match(r"lib/cmake/torqmap/torqmap-targets-\w+\.cmake$", f)]
+    if "lib/cmake/torqmap/torqmap-targets.cmake" in wanted and len(perBuildType) != 1:
+        raise Failure("%s installed %s: not one file of CMake targets for the build type"
+                      % (name, found))
+    found = [f for f in found if f not in perBuildType]
+    if found != sorted(wanted):
+        raise Failure("%s installed %s, not %s" % (name, found, sorted(wanted)))
+
+
+def ExpectInstalledFiles(t, deb, devDeb):
+    """`cmake --install` puts the files of both .debs in place, each .deb its
+    own; returns the scratch prefix that the editor's .deb was unpacked into."""
     installed = os.path.join(t.folder, "installed")
     Run(["cmake", "--install", t.buildDir, "--prefix", installed], timeout=60)
-    unpacked = os.path.join(t.folder, "unpacked")
-    Run(["dpkg-deb", "-x", deb, unpacked])
-    prefix = os.path.join(unpacked, "usr")
-    for name, folder in (("cmake --install", installed), (deb, prefix)):
-        if FilesBelow(folder) != sorted(INSTALLED):
-            raise Failure("%s installed %s, not %s" % (name, FilesBelow(folder), sorted(INSTALLED)))
+    ExpectFiles("cmake --install", installed, INSTALLED + DEV_INSTALLED)
+    for package, files in ((deb, INSTALLED), (devDeb, DEV_INSTALLED)):
+        unpacked = os.path.join(t.folder, "unpacked-" + os.path.basename(package).split("_")[0])
+        Run(["dpkg-deb", "-x", package, unpacked])
+        ExpectFiles(package, os.path.join(unpacked, "usr"), files)
+    prefix = os.path.join(t.folder, "unpacked-torq", "usr")
     Run(["desktop-file-validate", os.path.join(prefix, "share/applications/torq.desktop")])
     with open(os.path.join(prefix, "share/torq/engine.cfg")) as f:
         if "extras = 1\n" not in f.read():
@@ -957,9 +976,9 @@ def Installed(t):
     """The .deb unpacked into a scratch prefix, started from its launcher in a
     fresh home folder: it makes the designer's folder, paints, saves there and
     quits; a second start keeps what the designer changed."""
-    deb = MakePackage(t)
+    deb, devDeb = MakePackage(t)
     ExpectRuntimeDependencies(deb)
-    prefix = ExpectInstalledFiles(t, deb)
+    prefix = ExpectInstalledFiles(t, deb, devDeb)
     server = t.server()
     home = os.path.join(t.folder, "home")
     os.makedirs(home)
