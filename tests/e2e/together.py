@@ -12,11 +12,13 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
 import socket
 import subprocess
+import threading
 import time
 import traceback
 import urllib.error
@@ -31,6 +33,7 @@ from harness import DieWithParent, Failure, KillGroup, Scenario
 ROOM = "village"
 CTRL = 2  # DevTools' modifier bit for Ctrl
 JOIN_SECONDS = 15.0
+BUSY_SECONDS = 30.0
 
 
 class TogetherServer:
@@ -204,6 +207,58 @@ def TwoPagesPaint(t):
     time.sleep(1.0)
     ExpectEqual([line for line in alone.stderr().splitlines() if "room" in line], [],
                 "the log of a page without room")
+
+
+def FivePagesBusy(t):
+    """Five pages painting, filling and placing and removing objects at once for
+    BUSY_SECONDS: every page ends with the same map, objects in the same order,
+    and every page's save is the server's file, byte for byte."""
+    data = os.path.join(t.folder, "data")
+    server = TogetherServer(t, data)
+    t.closers.append(server)
+    pages = [Join(t, server, "room=%s&name=p%d" % (ROOM, i)) for i in range(5)]
+    stop = time.time() + BUSY_SECONDS
+
+    def Play(index, page):
+        chance = random.Random(index)
+        d = Designer(page, extras=True)
+        while time.time() < stop:
+            act = chance.random()
+            if act < 0.5:
+                d.chooseTile(chance.randrange(16))
+                d.chooseBrush(chance.choice((1, 2, 4, 8)))
+                d.drag([CellPixel(chance.randrange(64), chance.randrange(64)) for _ in range(4)])
+            elif act < 0.7:
+                d.chooseObjectA(chance.randrange(16))
+                d.placeOn(chance.randrange(64), chance.randrange(64))
+            elif act < 0.85:
+                d.chooseObjectB(chance.randrange(16))
+                d.placeOn(chance.randrange(64), chance.randrange(64))
+            elif act < 0.95:
+                (d.removeLastA if chance.random() < 0.5 else d.removeLastB)()
+            else:
+                page.key("z", CTRL)
+
+    threads = [threading.Thread(target=Play, args=(i, p)) for i, p in enumerate(pages)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    shared = WaitFor(lambda: Converged(pages), "the five pages' maps agreeing", JOIN_SECONDS)
+    ExpectEqual(len(Lists(shared)[0]) + len(Lists(shared)[1]) > 0, True, "objects placed")
+    saved = set()
+    for page in pages:
+        seen = len(page.stderr().splitlines())
+        page.key("s", CTRL)
+        WaitFor(lambda: any(line.startswith("The server keeps the room's map")
+                            for line in page.stderr().splitlines()[seen:]),
+                "the server keeping %s's save" % page.label)
+        with open(os.path.join(data, "maps", ROOM), "rb") as f:
+            kept = f.read()
+        ExpectEqual(kept, page.readFile("/maps/" + ROOM), "the server's file after %s's save"
+                    % page.label)
+        saved.add(kept)
+    ExpectEqual(len(saved), 1, "the number of different files the five saves wrote")
 
 
 def Presence(t):
@@ -464,7 +519,7 @@ def Main():
         signal.signal(stop, lambda number, frame: sys.exit(128 + number))
     out, source = os.path.abspath(args.out), os.path.abspath(args.source)
     failed = 0
-    for scenario in (TwoPagesPaint, Presence, UndoIsPerDesigner, Offline, Token,
+    for scenario in (TwoPagesPaint, FivePagesBusy, Presence, UndoIsPerDesigner, Offline, Token,
                      HostileInput, TwoServersOneRedis):
         t = Scenario(scenario.__name__, out, None, source, out)
         t.webDir = os.path.abspath(args.web)
