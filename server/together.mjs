@@ -137,15 +137,54 @@ async function Serve(options, request, response) {
     if (refusal) return Answer(response, 400, `Map name refused: ${refusal}`);
     const file = path.join(options.data, 'maps', name);
     if (request.method === 'PUT') {
-      SaveAtomically(file, await ReadBody(request, MaxMapFileSize));
-      return Answer(response, 200, `maps/${name}`);
+      const bytes = await ReadBody(request, MaxMapFileSize);
+      const kept = KeepUnseenFile(options, name);
+      SaveAtomically(file, bytes);
+      Seen(options, name, bytes);
+      return Answer(response, 200, `maps/${name}` + (kept ? `, the file the room never saw kept as maps/${kept}` : ''));
     }
     if (!fs.existsSync(file)) return Answer(response, 404, `maps/${name}: no such map`);
-    return Answer(response, 200, fs.readFileSync(file), 'application/octet-stream');
+    const bytes = fs.readFileSync(file);
+    Seen(options, name, bytes);
+    return Answer(response, 200, bytes, 'application/octet-stream');
   }
   const type = StaticFiles[wanted];
   if (request.method !== 'GET' || !type) return Answer(response, 404, 'not found');
   return Answer(response, 200, fs.readFileSync(path.join(options.web, wanted)), type);
+}
+
+// What the rooms last had of each map file, from the server, kept beside the
+// rooms so that a restart still knows it.
+function SeenFile(options, name) {
+  return path.join(options.data, 'rooms', `${name}.seen`);
+}
+
+function Seen(options, name, bytes) {
+  SaveAtomically(SeenFile(options, name), bytes);
+}
+
+const KeptCopiesPerMap = 10;
+
+// As the editor keeps a file it never saw: a map file that is not what the
+// rooms last read or saved there (a designer's copy put in by hand, a pull
+// from git) is copied to .NAME.replaced-YYYYMMDD-HHMMSS beside it before a
+// save replaces it, the newest few per map. The copy's name, or null.
+function KeepUnseenFile(options, name) {
+  const folder = path.join(options.data, 'maps');
+  const file = path.join(folder, name);
+  if (!fs.existsSync(file)) return null;
+  const now = fs.readFileSync(file);
+  const seen = fs.existsSync(SeenFile(options, name)) ? fs.readFileSync(SeenFile(options, name)) : null;
+  if (seen && seen.equals(now)) return null;
+  const t = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  const stamp = `${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+                `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}`;
+  const kept = `.${name}.replaced-${stamp}`;
+  SaveAtomically(path.join(folder, kept), now);
+  const copies = fs.readdirSync(folder).filter((entry) => entry.startsWith(`.${name}.replaced-`)).sort();
+  for (const old of copies.slice(0, -KeptCopiesPerMap)) fs.rmSync(path.join(folder, old), { force: true });
+  return kept;
 }
 
 function RoomFile(options, name) {

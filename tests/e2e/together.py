@@ -183,7 +183,11 @@ def TwoPagesPaint(t):
     ExpectEqual(sharedB, firstB + [(4, 20, 10)], "kind B's objects")
 
     # Each page's Save writes the shared map through the editor's writer; the
-    # server keeps it, and both saves are the same bytes.
+    # server keeps it, and both saves are the same bytes. A file put there by
+    # hand since the room began is kept first, once.
+    hand = open(sample, "rb").read().replace(b"\r\n", b"\n")
+    with open(os.path.join(data, "maps", ROOM), "wb") as f:
+        f.write(hand)
     saved = []
     for page, designer in ((a, da), (b, db)):
         seen = len(page.stderr().splitlines())
@@ -197,6 +201,13 @@ def TwoPagesPaint(t):
                     % page.label)
         saved.append(kept)
     ExpectEqual(saved[0], saved[1], "the two pages' saves")
+    copies = [name for name in os.listdir(os.path.join(data, "maps")) if name != ROOM]
+    ExpectEqual(len(copies) == 1 and copies[0].startswith("." + ROOM + ".replaced-"), True,
+                "the copies kept in the server's maps folder: %r" % copies)
+    with open(os.path.join(data, "maps", copies[0]), "rb") as f:
+        ExpectEqual(f.read() == hand, True, "the kept copy holding the file put there by hand")
+    ExpectEqual(any(line.endswith("the file the room never saw kept as maps/" + copies[0])
+                    for line in a.stderr().splitlines()), True, "a's log naming the kept copy")
 
     # A page that joins later gets the room's map, not the file it began from.
     c = Join(t, server, "room=" + ROOM)
