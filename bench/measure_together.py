@@ -31,10 +31,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
-from browser import Chromium, Page  # noqa: E402
 from designer import CellPixel, Designer  # noqa: E402
 from harness import Scenario  # noqa: E402
-from together import Join, TogetherServer, WaitFor  # noqa: E402
+from together import Join, TogetherServer  # noqa: E402
+from web import WaitFor  # noqa: E402
 
 SAMPLES = 40
 BUSY_SECONDS = 10.0

@@ -141,6 +141,7 @@ function TorqTogetherStart(provider) {
     TorqTogetherPut();
     TorqTogetherStatus('Joined the room ' + TorqRoom);
     TorqTogetherPresence(provider);
+    TorqTogetherShareButton();
     requestAnimationFrame(TorqTogetherFrame);
   });
 }
@@ -415,5 +416,22 @@ function TorqTogetherSendPointer() {
     colour: TorqTogether.me.colour,
     pointer: [p[0], p[1]],
     outline: p[2] ? p.slice(3) : null,
+  });
+}
+
+// Share: the link that brings another designer into the room, token and all,
+// copied where the browser lets the page copy, and in the log.
+function TorqTogetherShareButton() {
+  var button = document.createElement('button');
+  button.id = 'share';
+  button.type = 'button';
+  button.textContent = 'Share';
+  document.getElementById('bar').appendChild(button);
+  button.addEventListener('click', function() {
+    var link = window.location.origin + window.location.pathname + '?room=' + encodeURIComponent(TorqRoom) +
+               (TorqTogether.token ? '#token=' + encodeURIComponent(TorqTogether.token) : '');
+    var copying = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject();
+    copying.then(function() { TorqLog('The room\'s link, copied: ' + link); },
+                 function() { TorqLog('The room\'s link: ' + link); });
   });
 }

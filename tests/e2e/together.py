@@ -29,6 +29,7 @@ import websocket
 from browser import Chromium, Page
 from designer import CellPixel, Designer
 from harness import DieWithParent, Failure, KillGroup, Scenario
+from web import Click, ExpectEqual, WaitFor
 
 ROOM = "village"
 CTRL = 2  # DevTools' modifier bit for Ctrl
@@ -69,21 +70,6 @@ class TogetherServer:
     def close(self):
         KillGroup(self.process)
         self.log.close()
-
-
-def WaitFor(check, what, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise Failure("%s did not happen within %d s" % (what, timeout))
-
-
-def ExpectEqual(seen, wanted, what):
-    if seen != wanted:
-        raise Failure("%s: %r, not %r" % (what, seen, wanted))
 
 
 def Join(t, server, query, room=ROOM):
@@ -208,6 +194,13 @@ def TwoPagesPaint(t):
         ExpectEqual(f.read() == hand, True, "the kept copy holding the file put there by hand")
     ExpectEqual(any(line.endswith("the file the room never saw kept as maps/" + copies[0])
                     for line in a.stderr().splitlines()), True, "a's log naming the kept copy")
+
+    # Share gives the link into the room.
+    seen = len(a.stderr().splitlines())
+    Click(a, "#share")
+    link = server.url("room=" + ROOM)
+    ExpectEqual([line for line in a.newMessages(seen, "clicking Share")
+                 if line.endswith(": " + link)] != [], True, "the log after Share")
 
     # A page that joins later gets the room's map, not the file it began from.
     c = Join(t, server, "room=" + ROOM)
