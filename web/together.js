@@ -57,7 +57,7 @@ function TorqTogetherHeaders() {
 var TorqTogetherColours = ['#ff5050', '#50c0ff', '#60e060', '#ffc040', '#e070ff', '#40e0d0',
                            '#ff8cc0', '#b0b0ff'];
 
-// Yjs and Hocuspocus's provider, bundled by scripts/serve.
+// Yjs, Hocuspocus's provider and y-indexeddb, bundled by scripts/build-together.
 function TorqTogetherFetchClient() {
   var script = document.createElement('script');
   script.src = 'together/client.js';
