@@ -33,24 +33,26 @@ const std::vector<KnownKey> EngineKeys = {{"h_res", true},
                                           {"full_screen", true},
                                           {"use_opengl", true},
                                           {"extras", true},
-                                          {"autosave_seconds", true},
+                                          {"autosave_seconds", true, 0, MaxAutosaveSeconds},
                                           {"mapname", false},
                                           {"maps_dir", false}};
 
+[[noreturn]] void Refuse(const std::string& why) {
+    throw MapRefusedAtStart("Map name refused: " + why);
+}
+
 // A path such as a shell's completion gives, maps/village, names the map
 // village when the file lies directly in the maps directory; any other path
-// is refused here, naming that directory. A plain name is taken as it is.
-bool TakeMapFromPath(std::string& argument) {
+// is refused, naming that directory. A plain name is taken as it is.
+void TakeMapFromPath(std::string& argument) {
     const std::string mapsDir = ConfiguredMapsDirectory();
     std::string name;
     switch (MapNameInDirectory(mapsDir, argument, name)) {
-        case PathName::Plain: return true;
-        case PathName::InDirectory: argument = name; return true;
+        case PathName::Plain: return;
+        case PathName::InDirectory: argument = name; return;
         case PathName::Elsewhere: break;
     }
-    ShowStatus("Map name refused: " + argument + " is not a file directly in the maps directory " +
-               mapsDir);
-    return false;
+    Refuse(argument + " is not a file directly in the maps directory " + mapsDir);
 }
 }  // namespace
 
@@ -78,8 +80,20 @@ void EditorApplication::shutdown() {
 }
 
 void EditorApplication::openMapAtStart(bool designer) {
-    if (designer && mapArgument && !TakeMapFromPath(*mapArgument)) return;
+    if (designer && mapArgument) TakeMapFromPath(*mapArgument);
+    refuseUnusableMap(designer);
     if (mapArgument || designer) mapManager->openMap(mapName().c_str());
+}
+
+// mapname's own refusals are told on the status line, as in the plain editor:
+// a configuration without one is no wrong command line.
+void EditorApplication::refuseUnusableMap(bool designer) const {
+    std::string path;
+    std::string why;
+    const bool named = BuildMapPath(ConfiguredMapsDirectory(), mapName(), path, why);
+    if (mapArgument && !named) Refuse(why);
+    if (!designer || !named) return;
+    if (const char* refusal = HiddenNamesRefusal(mapName())) Refuse(refusal);
 }
 
 void EditorApplication::update() {

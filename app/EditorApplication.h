@@ -2,7 +2,18 @@
 // and runs one frame per update.
 #pragma once
 
+#include <stdexcept>
+
 #include "engine/Application.h"
+
+// The map to open at start cannot be used: a map argument refused, or with
+// the designer's set a name that leaves no room for the editor's files beside it. It
+// ends the start before anything is read or written; main says why and ends
+// with status 2, as for any wrong command line.
+class MapRefusedAtStart : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class EditorApplication : public Application {
 public:
@@ -11,7 +22,8 @@ public:
     // all managers, then initialises them in registry order; opens the map
     // named on the command line, if any (with the designer's set, else
     // mapname's), and with the designer's set starts keeping unsaved work. A
-    // StartupFailure leaves the rest created but not initialised.
+    // StartupFailure leaves the rest created but not initialised; a
+    // MapRefusedAtStart leaves them initialised, no map opened.
     void init(std::string configFileName) override;
     // Destroys the managers in reverse creation order.
     void shutdown() override;
@@ -23,4 +35,6 @@ private:
     // designer: the designer's set was chosen, which takes maps/<name> as the
     // map's name and opens mapname's map when none is named.
     void openMapAtStart(bool designer);
+    // Ends the start with MapRefusedAtStart when the map cannot be used.
+    void refuseUnusableMap(bool designer) const;
 };

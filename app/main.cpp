@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         application->mapArgument = command.map;
         application->init("engine.cfg");
         while (!application->quit) application->update();
+    } catch (const MapRefusedAtStart& refused) {
+        std::fprintf(stderr, "torq-editor: %s\n", refused.what());
+        status = 2;
     } catch (const PlatformFailure& failure) {
         ShowFailureBox(failure.what(), failure.platformText().c_str());
         status = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "config/RunLog.h"
 #include "platform/SmallFile.h"
@@ -22,35 +23,52 @@ float NarrowToFloat(double value) {
     return static_cast<float>(value);
 }
 
-ConfigValue ClassifyValue(const std::string& cut) {
+ConfigValue ClassifyValue(std::string_view cut) {
     ConfigValue value;
-    if (cut.find_first_not_of(NumberCharacters) == std::string::npos) {
-        value.kind = 1;
-        value.number = NarrowToFloat(std::atof(cut.c_str()));
+    if (cut.find_first_not_of(NumberCharacters) == std::string_view::npos) {
+        value.kind = ConfigKind::Number;
+        value.number = NarrowToFloat(std::atof(std::string(cut).c_str()));
     } else {
         value.text = cut;
     }
     return value;
 }
 
+// The file's bytes are gone before the dump copies the entries.
+void ReadEntries(Config& config, const std::string& fileName) {
+    std::string bytes;
+    std::vector<std::string_view> lines;
+    std::string reason;
+    if (!ReadConfigLines(fileName, bytes, lines, reason)) {
+        // Nothing is taken from a file not read whole; callers cope with none.
+        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(),
+                     reason.c_str());
+        return;
+    }
+    std::string key;
+    for (const std::string_view line : lines) {
+        ConfigValue value;
+        if (ParseConfigLine(line, key, value)) config.emplace(std::move(key), std::move(value));
+    }
+}
 }  // namespace
 
-bool ReadConfigLines(const std::string& fileName, std::vector<std::string>& lines,
-                     std::string& reason) {
+bool ReadConfigLines(const std::string& fileName, std::string& bytes,
+                     std::vector<std::string_view>& lines, std::string& reason) {
     lines.clear();
-    std::string bytes;
     if (const Refused refused = ReadSmallFile(fileName, MaxConfigFileSize, bytes)) {
         reason = refused->reason;
         return false;
     }
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(bytes.substr(start));
+    const std::string_view all = bytes;
+    for (std::size_t start = 0; start < all.size();) {
+        const std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(all.substr(start));
             break;
         }
-        const bool crlf = end > start && bytes[end - 1] == '\r';
-        lines.push_back(bytes.substr(start, end - start - (crlf ? 1 : 0)));
+        const bool crlf = end > start && all[end - 1] == '\r';
+        lines.push_back(all.substr(start, end - start - (crlf ? 1 : 0)));
         start = end + 1;
     }
     return true;
@@ -60,36 +78,24 @@ bool ReadConfigLines(const std::string& fileName, std::vector<std::string>& line
 // cppcheck-suppress passedByValue
 void ReadConfig(Config& config, std::string fileName) {
     config.clear();
-    std::vector<std::string> lines;
-    std::string reason;
-    if (ReadConfigLines(fileName, lines, reason)) {
-        std::string key;
-        for (const std::string& line : lines) {
-            ConfigValue value;
-            if (ParseConfigLine(line, key, value)) config.emplace(key, value);
-        }
-    } else {
-        // Nothing is taken from a file not read whole; callers cope with none.
-        std::fprintf(stderr, "Could not read configuration %s: %s\n", fileName.c_str(),
-                     reason.c_str());
-    }
+    ReadEntries(config, fileName);
     DumpConfig(config);
 }
 
-bool ParseConfigLine(const std::string& line, std::string& key, ConfigValue& value) {
+bool ParseConfigLine(std::string_view line, std::string& key, ConfigValue& value) {
     const std::size_t p = line.find('=');
     // A line starting with "=" has no key at all, so it is skipped like a remark.
-    if (p == std::string::npos || p == 0) return false;
+    if (p == std::string_view::npos || p == 0) return false;
     key = line.substr(0, p - 1);
     // A line ending at its "=" reads like "key = ": the empty value.
-    value = ClassifyValue(p + 2 <= line.size() ? line.substr(p + 2) : std::string());
+    value = ClassifyValue(p + 2 <= line.size() ? line.substr(p + 2) : std::string_view());
     return true;
 }
 
 void DumpConfig(Config config) {
     for (const auto& [key, value] : config) {
         std::string line = key + " = ";
-        if (value.kind == 1) {
+        if (value.kind == ConfigKind::Number) {
             // As a stream shows a float: six significant digits.
             char number[32];
             std::snprintf(number, sizeof number, "%g", static_cast<double>(value.number));
@@ -97,7 +103,7 @@ void DumpConfig(Config config) {
         } else {
             line += value.text;
         }
-        RunLog(line);
+        RunLog(std::move(line));
     }
     RunLog("Size of map: " + std::to_string(config.size()));
 }

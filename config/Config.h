@@ -6,12 +6,16 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// A value made only of digits, points and minus signs is a number; any other is text.
+enum class ConfigKind { Text, Number };
+
 struct ConfigValue {
-    int kind = 0;         // 1: a number, 0: text
-    float number = 0.0f;  // the value when kind is 1
-    std::string text;     // the value when kind is 0
+    ConfigKind kind = ConfigKind::Text;
+    float number = 0.0f;  // the value of a number
+    std::string text;     // the value of a text
 };
 
 // Keys order byte by byte as unsigned values, which std::string's compare does.
@@ -20,16 +24,17 @@ using Config = std::map<std::string, ConfigValue>;
 // Discards what config held, fills it from the named file, then dumps it to the run log.
 void ReadConfig(Config& config, std::string fileName);
 
-// The file's bytes cut into lines as a line-by-line read gives them: a line
-// feed ends a line, a carriage return before it is dropped, and a last line
-// with no line feed keeps all it holds. False, with the reason, when the file
-// cannot be read.
-bool ReadConfigLines(const std::string& fileName, std::vector<std::string>& lines,
-                     std::string& reason);
+// The file's bytes, and its lines as views into them, as a line-by-line read
+// gives them: a line feed ends a line, a carriage return before it is
+// dropped, and a last line with no line feed keeps all it holds. No line is
+// copied, so a huge line costs its bytes once. False, with the reason, when
+// the file cannot be read.
+bool ReadConfigLines(const std::string& fileName, std::string& bytes,
+                     std::vector<std::string_view>& lines, std::string& reason);
 
 // Cuts one entry line at its first "=" into key and classified value; false
 // for a line that is not an entry.
-bool ParseConfigLine(const std::string& line, std::string& key, ConfigValue& value);
+bool ParseConfigLine(std::string_view line, std::string& key, ConfigValue& value);
 
 // One run-log line per entry in key order, then "Size of map: <count>".
 void DumpConfig(Config config);

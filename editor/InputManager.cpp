@@ -92,6 +92,7 @@ void InputManager::handleKeyRelease(const SDL_keysym& key) {
 
 void InputManager::handleActive(bool gain, unsigned state) {
     if ((state & SDL_APPINPUTFOCUS) && !gain) escapePressed = false;
+    if ((state & SDL_APPINPUTFOCUS) && gain) LookAtMapFileSoon();
     if (state & SDL_APPMOUSEFOCUS) pointerInWindow = gain;
 }
 
@@ -168,7 +169,7 @@ void InputManager::update() {
     }
     // Only events change the map, so only then can the unsaved mark change.
     if (handledEvent) ShowWindowTitle(application->mapName(), mapManager->hasUnsavedChanges());
-    KeepWork(handledEvent);
+    KeepWork();
 }
 
 void InputManager::draw() {}

@@ -1,11 +1,17 @@
 #include "editor/Recovery.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "editor/History.h"
@@ -15,38 +21,94 @@
 #include "map/MapPath.h"
 #include "mapfile/MapFile.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
+#include "platform/PrivateFile.h"
+#include "platform/SmallFile.h"
 #include "platform/Storage.h"
 #include "video/StatusLine.h"
 
 namespace {
-// A longer period is no timer a designer would want; it also keeps the
-// milliseconds within SDL's 32-bit ticks.
-const long MaxAutosaveSeconds = 24L * 60 * 60;
+// Editors on one map at once, each with a recovery file of its own: the
+// first .<map>.unsaved, the others .<map>.unsaved-2 and on.
+const int MostEditors = 9;
+// The line after the map that names the map file the work was made from.
+const char MadeFrom[] = "made from ";
+// How often the map file is looked at for a change by another program.
+const Uint32 WatchPeriodMs = 2000;
+
+// What a look at the map file sees without reading it; any change of these
+// is worth reading the bytes for.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed{};
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
 
 struct KeptWork {
     bool on = false;
-    std::string path;     // the recovery file
+    std::string path;  // this editor's recovery file
+    std::unique_ptr<FileLock> lock;
     Uint32 periodMs = 0;  // 0: no timer
     Uint32 lastCheck = 0;
+    unsigned long saves = 0;  // the map manager's count when last looked at
     // What the recovery file holds while it is this editor's (written, or
-    // found and read at start); null when there is none to remove.
+    // found and read at start); null when it holds nothing of this session.
     std::unique_ptr<MapContents> held;
     bool failureShown = false;  // one message until a write succeeds again
+    bool endHeldBack = false;   // a quit was kept from ending since the last good write
+    // The map file as last looked at, and when; a look is due at once when set.
+    std::string mapPath;
+    FileIdentity mapFile;
+    Uint32 lastLook = 0;
+    bool lookNow = false;
 };
 
 KeptWork kept;
 
-// The recovery file of the map name: beside the map, hidden from a game that
-// lists the maps. No length check of its own: the system names a name too long.
-bool RecoveryPath(std::string& path) {
-    std::string mapPath;
-    std::string why;
-    if (!BuildMapPath(ConfiguredMapsDirectory(), application->mapName(), mapPath, why)) {
-        return false;
+// The endings that SDL does not turn into a quit request of its own.
+const int EndingSignals[] = {SIGHUP, SIGQUIT};
+struct sigaction signalsBefore[2];
+bool signalsTaken = false;
+
+// A map file's identity for the recovery file: FNV-1a of its bytes, or
+// "nothing" when there was no file.
+std::string FileMark(const std::optional<std::string>& bytes) {
+    if (!bytes) return "nothing";
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : *bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
+// The mark on the recovery file's last line; empty when it has none.
+std::string MarkIn(const std::string& bytes) {
+    const std::size_t at = bytes.rfind(MadeFrom);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + sizeof MadeFrom - 1;
+    return bytes.substr(start, bytes.find_first_of("\r\n", start) - start);
+}
+
+// Beside the map, hidden from a game that lists the maps.
+std::string RecoveryPathOf(const std::string& mapPath, int editor) {
     const std::size_t slash = mapPath.find_last_of("/\\");
-    path = mapPath.substr(0, slash + 1) + "." + mapPath.substr(slash + 1) + ".unsaved";
-    return true;
+    return mapPath.substr(0, slash + 1) + "." + mapPath.substr(slash + 1) + ".unsaved" +
+           (editor == 1 ? "" : "-" + std::to_string(editor));
+}
+
+bool MapPathNow(std::string& path) {
+    std::string why;
+    return BuildMapPath(ConfiguredMapsDirectory(), application->mapName(), path, why);
 }
 
 Uint32 AutosavePeriodMs() {
@@ -57,39 +119,82 @@ Uint32 AutosavePeriodMs() {
     return static_cast<Uint32>(seconds * 1000);
 }
 
+bool Stands(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void RemoveRecoveryFile() {
     std::string ignored;  // a page's storage may keep it; the next start then recovers it
     if (std::remove(kept.path.c_str()) == 0) KeepWrittenFiles(ignored);
     kept.held.reset();
 }
 
-void WriteIfChanged() {
-    if (!mapManager->hasUnsavedChanges()) return;
+// Writes the map on screen, with the mark of the file it was made from,
+// unless the recovery file already holds it; false, with the reason, when
+// the write failed.
+bool WriteIfChanged(std::string& reason) {
+    if (!mapManager->hasUnsavedChanges()) return true;
     auto now = std::make_unique<MapContents>();
     mapManager->copyMap(*now);
-    if (kept.held && *kept.held == *now) return;
+    // Written again when it has gone: another program may have removed it.
+    if (kept.held && *kept.held == *now && Stands(kept.path)) return true;
+    std::ostringstream text;
+    WriteMapFile(text, *now);
+    text << MadeFrom << FileMark(mapManager->seenFileBytes()) << "\r\n";
+    if (!ReplaceWithNewFile(kept.path, text.str(), reason) || !KeepWrittenFiles(reason)) {
+        return false;
+    }
+    kept.held = std::move(now);
+    kept.failureShown = false;
+    kept.endHeldBack = false;
+    return true;
+}
+
+// A failure is said once until a write succeeds again.
+void WriteSayingFailure() {
     std::string reason;
-    if (SaveMapFile(kept.path, *now, reason) && KeepWrittenFiles(reason)) {
-        kept.held = std::move(now);
-        kept.failureShown = false;
-        return;
-    }
-    if (!kept.failureShown) {
-        ShowStatus("Could not keep unsaved changes in " + kept.path + ": " + reason);
-    }
+    if (WriteIfChanged(reason) || kept.failureShown) return;
+    ShowStatus("Could not keep unsaved changes in " + kept.path + ": " + reason);
     kept.failureShown = true;
 }
 
-// A recovery file that holds a good map other than the one opened replaces it
-// as one step, so that Ctrl+Z shows the saved map again.
-void Recover() {
+// An unreadable recovery file may still hold work another tool can get back,
+// so it is moved out of the way of the next write, under a name not taken.
+std::string MoveAside(const std::string& path) {
+    const std::string base =
+        path + ".unreadable-" + LocalTimeText(std::time(nullptr), "%Y%m%d-%H%M%S");
+    std::string aside = base;
     struct stat info;
-    if (stat(kept.path.c_str(), &info) != 0) return;
+    for (int n = 1; lstat(aside.c_str(), &info) == 0; ++n) aside = base + "-" + std::to_string(n);
+    return std::rename(path.c_str(), aside.c_str()) == 0 ? aside : "";
+}
+
+std::string RecoveredText(const struct stat& info) {
+    return "unsaved changes from " + LocalTimeText(info.st_mtime, "%Y-%m-%d %H:%M:%S");
+}
+
+// A recovery file that holds a good map other than the one opened replaces it
+// as one step, so that Ctrl+Z shows the saved map again. A link there is not
+// this editor's: it is never followed, and the next write replaces it.
+void Recover(const std::string& mapPath) {
+    struct stat info;
+    if (lstat(kept.path.c_str(), &info) != 0) return;
+    if (S_ISLNK(info.st_mode)) {
+        ShowStatus(kept.path +
+                   " is a symbolic link, not unsaved work; it is not followed, and "
+                   "the next write of unsaved work replaces it");
+        return;
+    }
     auto recovered = std::make_unique<MapContents>();
-    if (const Refused refused = LoadMapFile(kept.path, *recovered)) {
-        // Left alone: it may hold work that another tool can still get back.
+    std::string bytes;
+    if (const Refused refused = LoadMapFile(kept.path, *recovered, &bytes)) {
+        const std::string aside = MoveAside(kept.path);
+        if (aside.empty()) kept.on = false;  // never written over
         ShowStatus("Unsaved changes in " + kept.path +
-                   " could not be read: " + refused->describe());
+                   " could not be read: " + refused->describe() +
+                   (aside.empty() ? "; it is left as it is, and unsaved work is not kept"
+                                  : "; moved to " + aside));
         return;
     }
     auto opened = std::make_unique<MapContents>();
@@ -98,27 +203,148 @@ void Recover() {
     if (*opened == *kept.held) return;
     mapManager->replaceMap(*kept.held);
     history.noteLoad(*opened, "recovery of unsaved changes");
-    ShowStatus("Recovered unsaved changes from " +
-               LocalTimeText(info.st_mtime, "%Y-%m-%d %H:%M:%S") +
-               "; Ctrl+Z goes back to the saved map");
+    if (MarkIn(bytes) == FileMark(mapManager->seenFileBytes())) {
+        ShowStatus("Recovered " + RecoveredText(info) + "; Ctrl+Z goes back to the saved map");
+        return;
+    }
+    mapManager->forgetSeenFile();
+    ShowStatus(mapPath + " changed since these unsaved changes were kept; recovered " +
+               RecoveredText(info) +
+               " all the same: Ctrl+Z goes back to the file, and a save "
+               "keeps it as a copy first");
 }
 
+// Takes the first recovery file that no other editor on this map holds. A
+// lock that cannot be made at all (a folder we may not write) leaves the
+// first, where writes then say why they fail.
+int TakeRecoveryFile(const std::string& mapPath) {
+    for (int editor = 1; editor <= MostEditors; ++editor) {
+        auto lock = std::make_unique<FileLock>(RecoveryPathOf(mapPath, editor) + ".lock");
+        if (lock->heldElsewhere()) continue;
+        kept.path = RecoveryPathOf(mapPath, editor);
+        if (lock->locked()) kept.lock = std::move(lock);
+        return editor;
+    }
+    kept.path = RecoveryPathOf(mapPath, 1);
+    return 1;
+}
+
+// Work that editors which are gone kept in recovery files other than this one's.
+std::string OthersLeft(const std::string& mapPath, int mine) {
+    std::string others;
+    for (int editor = 1; editor <= MostEditors; ++editor) {
+        const std::string path = RecoveryPathOf(mapPath, editor);
+        if (editor == mine || !Stands(path) || FileLock(path + ".lock").heldElsewhere()) continue;
+        others += (others.empty() ? "" : ", ") + path;
+    }
+    return others;
+}
+
+// SIGHUP (a terminal closed) and SIGQUIT end the editor as SIGTERM does,
+// whose handler (SDL's, on either SDL) makes a quit request, so that the work
+// is kept first. raise is safe in a handler.
+void EndAsTerm(int) { raise(SIGTERM); }
+
+void TakeEndingSignals() {
+    struct sigaction term;
+    if (sigaction(SIGTERM, nullptr, &term) != 0 || term.sa_handler == SIG_DFL ||
+        term.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction asTerm {};
+    asTerm.sa_handler = EndAsTerm;
+    sigemptyset(&asTerm.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(EndingSignals[i], &asTerm, &signalsBefore[i]);
+    signalsTaken = true;
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity identity;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return identity;
+    identity = {true, info.st_dev, info.st_ino, info.st_size, info.st_ctim, info.st_mtim};
+    return identity;
+}
+
+// Another program (a text editor, git, torq-map import) changed the map file:
+// with nothing unsaved it is loaded as one undo step; unsaved changes are
+// kept, and the next save keeps that version first, as for any file unseen.
+void NoticeChangedMapFile() {
+    const FileIdentity now = IdentityOf(kept.mapPath);
+    if (now == kept.mapFile) return;
+    kept.mapFile = now;
+    std::string bytes;
+    if (!now.exists || ReadSmallFile(kept.mapPath, MaxMapFileSize, bytes) ||
+        bytes == mapManager->seenFileBytes()) {
+        return;  // gone, unreadable (a save or a load says why), or what this editor wrote
+    }
+    if (mapManager->hasUnsavedChanges()) {
+        ShowStatus(kept.mapPath +
+                   " changed on disk; your unsaved changes are kept, and the next "
+                   "save keeps the file as it is now as a copy first");
+        return;
+    }
+    auto before = std::make_unique<MapContents>();
+    mapManager->copyMap(*before);
+    if (!mapManager->loadMap(application->mapName().c_str())) return;
+    history.noteLoad(*before, "load of the changed " + kept.mapPath);
+    ShowStatus(kept.mapPath + " changed on disk; loaded it (Ctrl+Z brings back the earlier map)");
+}
+
+void WatchMapFile() {
+    const Uint32 now = SDL_GetTicks();
+    if (!kept.lookNow && now - kept.lastLook < WatchPeriodMs) return;
+    kept.lookNow = false;
+    kept.lastLook = now;
+    NoticeChangedMapFile();
+}
+
+// The process ends right after, without its exit handlers.
+void KeepWorkAsDisplayGoes() {
+    KeepWorkAtEnd();
+    kept.lock.reset();
+}
+
+void GiveBackEndingSignals() {
+    if (!signalsTaken) return;
+    for (int i = 0; i < 2; ++i) sigaction(EndingSignals[i], &signalsBefore[i], nullptr);
+    signalsTaken = false;
+}
 }  // namespace
 
 void StartKeepingWork() {
     kept = KeptWork();
     mapManager->keepsUnseenFiles = true;
-    if (!RecoveryPath(kept.path)) return;
+    std::string mapPath;
+    if (!MapPathNow(mapPath)) return;
     kept.on = true;
     kept.periodMs = AutosavePeriodMs();
     kept.lastCheck = SDL_GetTicks();
-    Recover();
+    kept.saves = mapManager->saves;
+    kept.mapPath = mapPath;
+    kept.mapFile = IdentityOf(mapPath);
+    kept.lastLook = kept.lastCheck;
+    const int editor = TakeRecoveryFile(mapPath);
+    Recover(mapPath);
+    const std::string others = OthersLeft(mapPath, editor);
+    if (!others.empty()) {
+        ShowStatus("Unsaved changes of another editor are kept in " + others +
+                   "; opening the map once more recovers them");
+    }
+    if (editor > 1) {
+        ShowStatus(mapPath + " is open in another editor; this one keeps its unsaved work in " +
+                   kept.path);
+    }
+    TakeEndingSignals();
+    CallBeforeDisplayLoss(KeepWorkAsDisplayGoes);
 }
 
-void KeepWork(bool handledEvent) {
+void KeepWork() {
     if (!kept.on) return;
-    // Only events change the map, so only then can it come back to the saved one.
-    if (handledEvent && kept.held && !mapManager->hasUnsavedChanges()) {
+    // A save makes the recovery file's work either saved or given up on
+    // purpose; an undo or a load leaves it, as it may be all there is of it.
+    if (mapManager->saves != kept.saves) {
+        kept.saves = mapManager->saves;
         RemoveRecoveryFile();
     }
     const Uint32 now = SDL_GetTicks();
@@ -127,19 +353,37 @@ void KeepWork(bool handledEvent) {
         // after a stall it starts again from now.
         kept.lastCheck += kept.periodMs;
         if (now - kept.lastCheck >= kept.periodMs) kept.lastCheck = now;
-        WriteIfChanged();
+        WriteSayingFailure();
     }
-    if (application->quit) KeepWorkAtEnd();
+    WatchMapFile();
+    if (!application->quit) return;
+    std::string reason;
+    if (WriteIfChanged(reason) || kept.endHeldBack) return;
+    // The work would be in no file: the editor stays, and says why.
+    application->quit = false;
+    kept.endHeldBack = true;
+    ShowStatus("Could not keep unsaved changes in " + kept.path + ": " + reason +
+               "; not ended, so that they are not lost (ending again ends without them)");
 }
 
 int KeepWorkMsLeft() {
-    if (!kept.on || !kept.periodMs) return -1;
-    const Uint32 since = SDL_GetTicks() - kept.lastCheck;
-    return since >= kept.periodMs ? 0 : static_cast<int>(kept.periodMs - since);
+    if (!kept.on) return -1;
+    const Uint32 now = SDL_GetTicks();
+    const Uint32 look = now - kept.lastLook;
+    const int toLook = look >= WatchPeriodMs ? 0 : static_cast<int>(WatchPeriodMs - look);
+    if (!kept.periodMs) return toLook;
+    const Uint32 since = now - kept.lastCheck;
+    return std::min(toLook, since >= kept.periodMs ? 0 : static_cast<int>(kept.periodMs - since));
 }
+
+void LookAtMapFileSoon() { kept.lookNow = true; }
 
 void KeepWorkAtEnd() {
-    if (kept.on) WriteIfChanged();
+    if (kept.on) WriteSayingFailure();
 }
 
-void StopKeepingWork() { kept = KeptWork(); }
+void StopKeepingWork() {
+    CallBeforeDisplayLoss(nullptr);
+    GiveBackEndingSignals();
+    kept = KeptWork();
+}

@@ -1,24 +1,34 @@
 // Keeps a designer's unsaved work, with the designer's set of actions: while
-// the map on screen differs from the saved one it is kept in
-// .<map name>.unsaved in the maps directory (written as a save writes, every
-// autosave_seconds and at every end), which is removed on a save or an undo
-// back to the saved map; the next start finds it and puts it back as one
-// undoable step.
+// the map on screen differs from the saved one it is kept in .<map name>.unsaved in the maps directory
+// (made afresh at every write, every autosave_seconds and at every end, with
+// a mark of the map file it was made from), which a save removes; the next
+// start finds it and puts it back as one undoable step. A second editor on
+// the same map keeps its own, .<map name>.unsaved-2, and so on.
 #pragma once
 
-// At start, once the map has been opened, with the designer's set of actions
-// only (app/EditorApplication.cpp): reads autosave_seconds, lets saves keep
-// the files they replace unseen, and brings back a recovery file that holds a
-// good map other than the one on screen. Without it nothing is kept.
+// The longest autosave period in seconds: a longer one is no timer a designer
+// would want; it also keeps the milliseconds within SDL's 32-bit ticks.
+constexpr long MaxAutosaveSeconds = 24L * 60 * 60;
+
+// At start, once the map has been opened: reads autosave_seconds, lets saves
+// keep the files they replace unseen, and brings back a recovery file that
+// holds a good map other than the one on screen. Called with the designer's
+// set of actions only (app/EditorApplication.cpp); without it nothing is kept.
 void StartKeepingWork();
-// Each frame after the events (handledEvent: there were any): removes the
-// recovery file once nothing is unsaved, writes it when the timer is due and
-// something changed, and on a quit request (Escape, the window's close,
-// SIGTERM) writes it a last time.
-void KeepWork(bool handledEvent);
-// Milliseconds until the timer is next due, 0 when it is; -1 without a timer.
-// A loop that waits for input at rest (the browser's) wakes by then.
+// Each frame after the events: removes the recovery file after a save,
+// writes it when the timer is due and something changed, and on a quit
+// request (Escape, the window's close, SIGTERM, SIGHUP, SIGQUIT) writes it a
+// last time; when that write fails the quit is held back once, saying why.
+// Losing the X display writes it too, as the process ends.
+void KeepWork();
+// Milliseconds until the timer or the next look at the map file is due, 0
+// when one is; -1 when nothing is kept. A loop that waits for input at rest (the
+// browser's) wakes by then.
 int KeepWorkMsLeft();
+// The map file is looked at every two seconds for a change made by another
+// program, within KeepWork; a focus gain (the designer back from another
+// program) asks for a look at the next frame.
+void LookAtMapFileSoon();
 // The last write, when the map has changes the recovery file does not hold;
 // also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();

@@ -33,7 +33,8 @@ void LookUp(Config& config, const char* key) {
     const std::size_t before = config.size();
     const ConfigValue& v = config[key];
     if (config.size() != before + (present ? 0 : 1)) std::abort();
-    if (!present && (v.kind != 0 || v.number != 0.0f || !v.text.empty())) std::abort();
+    if (!present && (v.kind != ConfigKind::Text || v.number != 0.0f || !v.text.empty()))
+        std::abort();
     // The numeric keys are read this way; any float must convert without overflow.
     TruncatedNumber(v);
 }
@@ -52,7 +53,7 @@ void CheckOneInput(const std::uint8_t* data, std::size_t size) {
 
     // A number has no text; a text has no number.
     for (const auto& [key, v] : config) {
-        if (v.kind == 1 ? !v.text.empty() : (v.kind != 0 || v.number != 0.0f)) std::abort();
+        if (v.kind == ConfigKind::Number ? !v.text.empty() : v.number != 0.0f) std::abort();
     }
     // Looking up an absent key adds it as the default value; a present one is left alone.
     for (const char* key : NumberKeys) LookUp(config, key);

@@ -60,6 +60,7 @@ bool MapManager::saveMap(const char* name) {
     }
     lastFile = std::move(contents);
     rememberSeen(path, text.str());
+    ++saves;
     ShowStatus("Saved " + path +
                (kept.empty() ? "" : " (the file it replaced is kept as " + kept + ")"));
     return true;

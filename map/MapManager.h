@@ -60,8 +60,14 @@ public:
     std::int32_t selectedTile;
     // How many maps replaceMap has put in place; a frame after one presents whole.
     unsigned long replacements = 0;
+    // How many saves have succeeded.
+    unsigned long saves = 0;
     // Set by the editor with extras: saves keep the files they replace unseen.
     bool keepsUnseenFiles = false;
+    // The map file's bytes as this editor last read or wrote them; none before either.
+    const std::optional<std::string>& seenFileBytes() const { return seenFile; }
+    // The file then counts as unseen, so that the next save keeps it first.
+    void forgetSeenFile() { seenFile.reset(); }
 
 private:
     // What the map was when last saved or loaded.

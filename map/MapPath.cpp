@@ -15,6 +15,7 @@ const char Separator = '/';
 const char* const SeparatorCharacters = "/\\";
 #endif
 const std::size_t MaxPathLength = 255;
+const std::size_t MaxFileNameLength = 255;  // one name in a directory
 
 // Why a name may not be used as a file name in the maps directory, or null.
 const char* RefusalOf(const std::string& name) {
@@ -49,6 +50,13 @@ bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::stri
     }
     path = built;
     return true;
+}
+
+const char* HiddenNamesRefusal(const std::string& name) {
+    static_assert(MaxFileNameLength - HiddenNameRoom == 207, "the message below names the limit");
+    if (name.size() + HiddenNameRoom <= MaxFileNameLength) return nullptr;
+    return "the name is longer than 207 characters, which leaves no room for the editor's "
+           "hidden files beside the map";
 }
 
 std::string ConfiguredMapsDirectory() {

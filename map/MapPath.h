@@ -10,6 +10,12 @@
 bool BuildMapPath(const std::string& mapsDir, const std::string& name, std::string& path,
                   std::string& why);
 
+// With extras the editor keeps files of its own beside a map, each named
+// after the map with at most HiddenNameRoom more characters; a file name holds
+// at most 255. Why name leaves them no room, or null.
+constexpr std::size_t HiddenNameRoom = 48;
+const char* HiddenNamesRefusal(const std::string& name);
+
 // The maps directory that the application's configuration names.
 std::string ConfiguredMapsDirectory();
 

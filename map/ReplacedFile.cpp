@@ -1,6 +1,7 @@
 #include "map/ReplacedFile.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "mapfile/MapFile.h"
 #include "platform/Clock.h"
 #include "platform/SaveFile.h"
+#include "platform/PrivateFile.h"
 #include "platform/SmallFile.h"
 
 namespace {
@@ -61,47 +63,62 @@ bool IsStamp(const std::string& s) {
     return true;
 }
 
-// Kept copies of a map named name are ".<name>.replaced-<stamp>"; the stamp is
-// checked too, since another map may be named "<name>.replaced-x".
-std::vector<std::string> KeptCopies(const std::string& dir, const std::string& name) {
-    std::vector<std::string> found;
+// A kept copy of the map named name: a regular file of ours named
+// ".<name>.replaced-<stamp>" (the stamp checked too, since another map may be
+// named "<name>.replaced-x"), with its time of change for its age.
+struct KeptCopy {
+    std::string name;
+    timespec changed;
+};
+
+std::vector<KeptCopy> KeptCopies(const std::string& dir, const std::string& name) {
+    std::vector<KeptCopy> found;
     const std::string prefix = "." + name + KeptInfix;
     DIR* d = opendir(dir.c_str());
     if (!d) return found;
     while (const dirent* entry = readdir(d)) {
         const std::string entryName = entry->d_name;
-        if (entryName.rfind(prefix, 0) == 0 && IsStamp(entryName.substr(prefix.size()))) {
-            found.push_back(entryName);
+        struct stat info;
+        if (entryName.rfind(prefix, 0) == 0 && IsStamp(entryName.substr(prefix.size())) &&
+            fstatat(dirfd(d), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+            found.push_back({entryName, info.st_mtim});
         }
     }
     closedir(d);
     return found;
 }
 
-// Two copies kept within one second get "-1", "-2"... after the second one's
-// stamp; names sort by age either way.
-std::string NewKeptName(const std::vector<std::string>& existing, const std::string& name) {
+// A new copy, made afresh under a name not taken: two copies kept within one
+// second get "-1", "-2"... after the second one's stamp.
+bool MakeCopy(const std::string& dir, const std::string& name, const std::string& bytes,
+              std::string& copyName, std::string& reason) {
     const std::string base =
         "." + name + KeptInfix + LocalTimeText(std::time(nullptr), StampFormat);
-    std::string candidate = base;
-    for (int n = 1; std::find(existing.begin(), existing.end(), candidate) != existing.end(); ++n) {
-        candidate = base + "-" + std::to_string(n);
+    copyName = base;
+    for (int n = 1;; ++n) {
+        if (WriteNewFile(dir + "/" + copyName, bytes, reason)) return true;
+        if (errno != EEXIST) return false;
+        copyName = base + "-" + std::to_string(n);
     }
-    return candidate;
 }
 
-// Oldest first, by stamp and then by the "-n" of copies kept in one second.
-void DropOldest(const std::string& dir, std::vector<std::string> copies) {
-    const auto age = [](const std::string& copy) {
-        const std::size_t stamp = copy.rfind(KeptInfix) + sizeof KeptInfix - 1;
-        const std::string rest = copy.substr(stamp);
-        return std::make_pair(rest.substr(0, 15),
-                              rest.size() > 16 ? std::stol(rest.substr(16)) : 0L);
+// Oldest first by their times of change (a stamp may come from a clock that
+// was ahead), then by name; the copy just made is never one of them.
+void DropOldest(const std::string& dir, std::vector<KeptCopy> copies, const std::string& made) {
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [&](const KeptCopy& c) { return c.name == made; }),
+                 copies.end());
+    const auto older = [](const KeptCopy& a, const KeptCopy& b) {
+        if (a.changed.tv_sec != b.changed.tv_sec) return a.changed.tv_sec < b.changed.tv_sec;
+        if (a.changed.tv_nsec != b.changed.tv_nsec) return a.changed.tv_nsec < b.changed.tv_nsec;
+        return a.name < b.name;
     };
-    std::sort(copies.begin(), copies.end(),
-              [&](const std::string& a, const std::string& b) { return age(a) < age(b); });
-    const std::size_t keep = KeptCopiesPerMap;
-    for (std::size_t i = 0; i + keep < copies.size(); ++i) unlink((dir + "/" + copies[i]).c_str());
+    std::sort(copies.begin(), copies.end(), older);
+    const std::size_t others = KeptCopiesPerMap - 1;
+    for (std::size_t i = 0; i + others < copies.size(); ++i) {
+        unlink((dir + "/" + copies[i].name).c_str());
+    }
 }
 }  // namespace
 
@@ -116,15 +133,12 @@ bool KeepUnseenFile(const std::string& path, const std::optional<std::string>& s
     if (!current || current == seen) return true;
     std::string dir, name;
     SplitPath(path, dir, name);
-    std::vector<std::string> copies = KeptCopies(dir, name);
-    const std::string copyName = NewKeptName(copies, name);
-    const std::string copyPath = dir + "/" + copyName;
-    if (!SaveFileAtomically(copyPath, *current, reason)) {
-        reason = "the file it would replace could not be kept as " + copyPath + ": " + reason;
+    std::string copyName;
+    if (!MakeCopy(dir, name, *current, copyName, reason)) {
+        reason = "the file it would replace could not be kept in " + dir + ": " + reason;
         return false;
     }
-    copies.push_back(copyName);
-    DropOldest(dir, copies);
-    kept = copyPath;
+    DropOldest(dir, KeptCopies(dir, name), copyName);
+    kept = dir + "/" + copyName;
     return true;
 }

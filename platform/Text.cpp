@@ -13,6 +13,14 @@ std::string Quoted(std::string_view text, std::size_t most) {
     return shown + (text.size() > most ? "...\"" : "\"");
 }
 
+std::string Printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    }
+    return shown;
+}
+
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
     if (text.size() < tail.size()) return false;
     const std::string_view end = text.substr(text.size() - tail.size());

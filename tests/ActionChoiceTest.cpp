@@ -36,10 +36,10 @@ TEST_P(ActionChoiceTest, AnyNumberButZeroChoosesTheDesignersSetAndTheConfigStays
 INSTANTIATE_TEST_SUITE_P(
     Extras, ActionChoiceTest,
     ::testing::Values(ChoiceCase{"Absent", std::nullopt, false},
-                      ChoiceCase{"Zero", ConfigValue{1, 0.0f, ""}, false},
-                      ChoiceCase{"One", ConfigValue{1, 1.0f, ""}, true},
-                      ChoiceCase{"Two", ConfigValue{1, 2.0f, ""}, true},
-                      ChoiceCase{"AFraction", ConfigValue{1, 0.5f, ""}, true},
-                      ChoiceCase{"Text", ConfigValue{0, 0.0f, "yes"}, false}),
+                      ChoiceCase{"Zero", ConfigValue{ConfigKind::Number, 0.0f, ""}, false},
+                      ChoiceCase{"One", ConfigValue{ConfigKind::Number, 1.0f, ""}, true},
+                      ChoiceCase{"Two", ConfigValue{ConfigKind::Number, 2.0f, ""}, true},
+                      ChoiceCase{"AFraction", ConfigValue{ConfigKind::Number, 0.5f, ""}, true},
+                      ChoiceCase{"Text", ConfigValue{ConfigKind::Text, 0.0f, "yes"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

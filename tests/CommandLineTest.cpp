@@ -128,15 +128,11 @@ TEST_P(StartOnMapTest, OpensTheNamedMapAndSavesUnderItsName) {
     EXPECT_FALSE(mapManager->hasUnsavedChanges());
 
     click(560, 348);  // Save
-    if (name.find('/') == std::string::npos) {
-        EXPECT_EQ(CurrentStatus(), "Saved maps/" + name);
-        auto saved = std::make_unique<MapContents>();
-        const Refused refused = LoadMapFile("maps/" + name, *saved);
-        ASSERT_FALSE(refused) << refused->describe();
-        EXPECT_EQ(std::memcmp(saved->tiles, shown->tiles, sizeof saved->tiles), 0);
-    } else {
-        EXPECT_EQ(CurrentStatus(), "Map name refused: the name holds a path separator");
-    }
+    EXPECT_EQ(CurrentStatus(), "Saved maps/" + name);
+    auto saved = std::make_unique<MapContents>();
+    const Refused refused = LoadMapFile("maps/" + name, *saved);
+    ASSERT_FALSE(refused) << refused->describe();
+    EXPECT_EQ(std::memcmp(saved->tiles, shown->tiles, sizeof saved->tiles), 0);
     if (c.argument) {
         EXPECT_FALSE(std::filesystem::exists("maps/village"));
     }
@@ -148,9 +144,85 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FileMissing", "north", nullptr, "", false},
                       StartCase{"FileBroken", "north", "64\r\n1 2 x\r\n",
                                 "Could not load maps/north: line 2", false},
-                      StartCase{"NameRefused", "../north", nullptr,
-                                "Map name refused: the name holds a path separator", false},
                       // Without an argument mapname is used, and its file is not opened at start.
                       StartCase{"NoArgument", std::nullopt, "good", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedStart {
+    const char* name;
+    bool extras;
+    std::optional<std::string> argument;
+    std::string mapname;
+    const char* why;  // after "Map name refused: "
+};
+
+void PrintTo(const RefusedStart& c, std::ostream* os) { *os << c.name; }
+
+const std::string Long(208, 'v');  // one more than the editor's own files leave room for
+const char* const TooLong =
+    "the name is longer than 207 characters, which leaves no room for the editor's hidden files "
+    "beside the map";
+
+class RefusedStartTest : public EditorTest, public ::testing::WithParamInterface<RefusedStart> {};
+
+// A map that cannot be used ends the start, as a wrong command line does:
+// the editor never runs on a map it cannot save or keep.
+TEST_P(RefusedStartTest, EndsTheStartBeforeAnythingIsWritten) {
+    const RefusedStart& c = GetParam();
+    std::filesystem::create_directory("maps");
+    std::filesystem::create_directory("other");
+    std::string config = std::string(PlainConfig) + (c.extras ? "extras = 1\n" : "");
+    config.replace(config.find("mapname = village"), 17, "mapname = " + c.mapname);
+    try {
+        start(config, c.argument);
+        ADD_FAILURE() << "started, titled " << shownTitle();
+    } catch (const MapRefusedAtStart& refused) {
+        EXPECT_EQ(refused.what(), "Map name refused: " + std::string(c.why));
+    }
+    EXPECT_TRUE(EntriesIn("maps").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RefusedStartTest,
+    ::testing::Values(RefusedStart{"PathPlain", false, std::string("../north"), "village",
+                                   "the name holds a path separator"},
+                      RefusedStart{
+                          "PathWithExtras", true, std::string("other/village"), "village",
+                          "other/village is not a file directly in the maps directory maps"},
+                      RefusedStart{"DotDot", true, std::string(".."), "village",
+                                   "\".\" and \"..\" are not map names"},
+                      RefusedStart{"LongArgumentWithExtras", true, Long, "village", TooLong},
+                      RefusedStart{"LongMapnameWithExtras", true, std::nullopt, Long, TooLong}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using MapNameOnTerminalTest = EditorTest;
+
+// A map name's control characters would reach the terminal as they are: an
+// escape sequence clearing it. Messages on standard error show them as '?'.
+TEST_F(MapNameOnTerminalTest, ControlCharactersInANameAreShownAsQuestionMarks) {
+    std::filesystem::create_directory("maps");
+    start(PlainConfig, std::string("\x1b[2Jnorth\x07"));
+    ::testing::internal::CaptureStderr();
+    click(560, 348);  // Save
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Saved maps/?[2Jnorth?\n");
+    EXPECT_TRUE(std::filesystem::exists("maps/\x1b[2Jnorth\x07")) << "the name itself is kept";
+}
+
+using RefusedStartEntryTest = EditorTest;
+
+// The entry's side: status 2 and one line, the window never used. Without
+// extras there are no hidden files, so a long name is the plain editor's.
+TEST_F(RefusedStartEntryTest, ARefusedMapEndsWithStatusTwoAndALongNameIsPlain) {
+    std::filesystem::create_directory("maps");
+    WriteBytes("engine.cfg", PlainConfig);
+    const std::string command =
+        std::string("timeout 20 '") + TORQ_EDITOR_PATH + "' ../north >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(ReadBytes("err.txt"),
+              "torq-editor: Map name refused: the name holds a path separator\n");
+    start(PlainConfig, Long);
+    EXPECT_EQ(shownTitle(), "Torq map editor - " + Long);
+}
 }  // namespace

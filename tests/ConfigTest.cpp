@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,44 +15,47 @@
 #include "tests/TestScreen.h"
 
 namespace {
-constexpr int Absent = -1;
+constexpr std::optional<ConfigKind> Absent;  // no entry has the key
+constexpr ConfigKind Number = ConfigKind::Number;
+constexpr ConfigKind Text = ConfigKind::Text;
 
 struct LineCase {
     const char* name;
     std::string fileText;
     std::string key;
-    int kind;  // Absent: no entry has this key
+    std::optional<ConfigKind> kind;
     float number;
     std::string text;
     std::size_t entries;
 };
 
 const LineCase lineCases[] = {
-    {"Number", "h_res = 800\n", "h_res", 1, 800, "", 1},
-    {"Text", "mapname = town\n", "mapname", 0, 0, "town", 1},
-    {"LeadingZeros", "a = 007\n", "a", 1, 7, "", 1},
-    {"Negative", "a = -1.5\n", "a", 1, -1.5f, "", 1},
-    {"TwoPointsReadsLeadingPart", "a = 1.2.3\n", "a", 1, 1.2f, "", 1},
-    {"LoneMinus", "a = -\n", "a", 1, 0, "", 1},
-    {"LonePoint", "a = .\n", "a", 1, 0, "", 1},
-    {"EmptyValueIsZero", "a = \n", "a", 1, 0, "", 1},
-    {"NothingAfterEqualsIsEmptyValue", "a =\n", "a", 1, 0, "", 1},
-    {"ExponentIsText", "a = 1e5\n", "a", 0, 0, "1e5", 1},
-    {"TooLargeIsInfinity", "a = 1" + std::string(50, '0') + "\n", "a", 1, HUGE_VALF, "", 1},
-    {"TrailingBlankMakesText", "h_res = 800 \n", "h_res", 0, 0, "800 ", 1},
-    {"DigitsForATextKeyAreANumber", "mapname = 42\n", "mapname", 1, 42, "", 1},
-    {"OnlyFirstEqualsDivides", "x = y = z\n", "x", 0, 0, "y = z", 1},
-    {"LeadingBlanksStayInKey", "  bpp = 16\n", "  bpp", 1, 16, "", 1},
+    {"Number", "h_res = 800\n", "h_res", Number, 800, "", 1},
+    {"Text", "mapname = town\n", "mapname", Text, 0, "town", 1},
+    {"LeadingZeros", "a = 007\n", "a", Number, 7, "", 1},
+    {"Negative", "a = -1.5\n", "a", Number, -1.5f, "", 1},
+    {"TwoPointsReadsLeadingPart", "a = 1.2.3\n", "a", Number, 1.2f, "", 1},
+    {"LoneMinus", "a = -\n", "a", Number, 0, "", 1},
+    {"LonePoint", "a = .\n", "a", Number, 0, "", 1},
+    {"EmptyValueIsZero", "a = \n", "a", Number, 0, "", 1},
+    {"NothingAfterEqualsIsEmptyValue", "a =\n", "a", Number, 0, "", 1},
+    {"ExponentIsText", "a = 1e5\n", "a", Text, 0, "1e5", 1},
+    {"TooLargeIsInfinity", "a = 1" + std::string(50, '0') + "\n", "a", Number, HUGE_VALF, "", 1},
+    {"TrailingBlankMakesText", "h_res = 800 \n", "h_res", Text, 0, "800 ", 1},
+    {"DigitsForATextKeyAreANumber", "mapname = 42\n", "mapname", Number, 42, "", 1},
+    {"OnlyFirstEqualsDivides", "x = y = z\n", "x", Text, 0, "y = z", 1},
+    {"LeadingBlanksStayInKey", "  bpp = 16\n", "  bpp", Number, 16, "", 1},
     {"KeyWithLeadingBlanksIsNotFoundPlain", "  bpp = 16\n", "bpp", Absent, 0, "", 1},
-    {"SecondBlankStaysInValue", "a =  5\n", "a", 0, 0, " 5", 1},
-    {"KeysAreCaseSensitiveUpper", "BPP = 8\nbpp = 16\n", "BPP", 1, 8, "", 2},
-    {"KeysAreCaseSensitiveLower", "BPP = 8\nbpp = 16\n", "bpp", 1, 16, "", 2},
-    {"FirstDuplicateWins", "bpp = 16\nbpp = 32\n", "bpp", 1, 16, "", 1},
-    {"CrBeforeLfBelongsToLineEnd", "mapname = town\r\nh_res = 800\r\n", "mapname", 0, 0, "town", 2},
-    {"CrWithoutLfStaysInLine", "a = 5\r", "a", 0, 0, "5\r", 1},
-    {"LastLineWithoutLineEnd", "a = 1\nb = town", "b", 0, 0, "town", 2},
-    {"RemarksAndBlankLinesIgnored", "# remark\n\nno equals here\n#x = 1\n", "#x", 1, 1, "", 1},
-    {"NoBlanksAroundEquals", "h_res=800\n", "h_re", 1, 0, "", 1},
+    {"SecondBlankStaysInValue", "a =  5\n", "a", Text, 0, " 5", 1},
+    {"KeysAreCaseSensitiveUpper", "BPP = 8\nbpp = 16\n", "BPP", Number, 8, "", 2},
+    {"KeysAreCaseSensitiveLower", "BPP = 8\nbpp = 16\n", "bpp", Number, 16, "", 2},
+    {"FirstDuplicateWins", "bpp = 16\nbpp = 32\n", "bpp", Number, 16, "", 1},
+    {"CrBeforeLfBelongsToLineEnd", "mapname = town\r\nh_res = 800\r\n", "mapname", Text, 0, "town",
+     2},
+    {"CrWithoutLfStaysInLine", "a = 5\r", "a", Text, 0, "5\r", 1},
+    {"LastLineWithoutLineEnd", "a = 1\nb = town", "b", Text, 0, "town", 2},
+    {"RemarksAndBlankLinesIgnored", "# remark\n\nno equals here\n#x = 1\n", "#x", Number, 1, "", 1},
+    {"NoBlanksAroundEquals", "h_res=800\n", "h_re", Number, 0, "", 1},
     {"EqualsFirstIsSkipped", "= 5\n=\n", "", Absent, 0, "", 0},
 };
 
@@ -79,12 +83,12 @@ TEST_P(ConfigLineTest, EntryIsCutAndClassified) {
     ReadConfig(config, "case.cfg");
     EXPECT_EQ(config.size(), c.entries);
     const auto found = config.find(c.key);
-    if (c.kind == Absent) {
+    if (!c.kind) {
         EXPECT_EQ(found, config.end());
         return;
     }
     ASSERT_NE(found, config.end());
-    EXPECT_EQ(found->second.kind, c.kind);
+    EXPECT_EQ(found->second.kind, *c.kind);
     EXPECT_EQ(found->second.number, c.number);
     EXPECT_EQ(found->second.text, c.text);
 }
@@ -133,7 +137,7 @@ TEST_F(ConfigTest, LookingUpAnAbsentKeyAddsADefaultEntry) {
     ReadConfig(config, "a.cfg");
     EXPECT_EQ(config["full_screen"].number, 0.0f);
     EXPECT_EQ(config["mapname"].text, "");
-    EXPECT_EQ(config["mapname"].kind, 0);
+    EXPECT_EQ(config["mapname"].kind, ConfigKind::Text);
     EXPECT_EQ(config.size(), 3u);
 }
 
@@ -200,6 +204,6 @@ TEST(TruncatedNumber, TruncatesTowardZeroAndSaturatesBeyondInt) {
         {800.9f, 800},     {-0.5f, 0},           {-10.7f, -10},         {1e30f, INT_MAX},
         {-1e30f, INT_MIN}, {HUGE_VALF, INT_MAX}, {-HUGE_VALF, INT_MIN}, {NAN, 0}};
     for (auto [number, expected] : cases) {
-        EXPECT_EQ(TruncatedNumber({1, number, ""}), expected) << number;
+        EXPECT_EQ(TruncatedNumber({ConfigKind::Number, number, ""}), expected) << number;
     }
 }

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Regions, ReleaseRegionTest,
 
 TEST_F(EditingTest, BrushOneThenSaveOnTheirSharedLine) {
     brushSize = 4;
-    application->config["mapname"] = {0, 0.0f, "shared-line"};
+    application->config["mapname"] = {ConfigKind::Text, 0.0f, "shared-line"};
     std::filesystem::create_directory("maps");
     LeftRelease(560, 332);
     EXPECT_EQ(brushSize, 1);
@@ -112,7 +112,7 @@ TEST_F(EditingTest, BrushOneThenSaveOnTheirSharedLine) {
 }
 
 TEST_F(EditingTest, CornerOfFourButtonsSetsBrushesSavesThenLoads) {
-    application->config["mapname"] = {0, 0.0f, "corner"};
+    application->config["mapname"] = {ConfigKind::Text, 0.0f, "corner"};
     std::filesystem::create_directory("maps");
     LeftRelease(576, 332);
     EXPECT_EQ(brushSize, 2);
@@ -208,7 +208,7 @@ TEST_F(EditingTest, PlacingKindBUsesItsOwnType) {
 // Kind B's last swatches give types whose tiles lie beyond the sheet: the map
 // the editor saves with one passes torq-map check, which notes the object.
 TEST_F(EditingTest, AMapSavedWithKindBsHighestTypePassesCheckWithANote) {
-    application->config["mapname"] = {0, 0.0f, "beyond"};
+    application->config["mapname"] = {ConfigKind::Text, 0.0f, "beyond"};
     std::filesystem::create_directory("maps");
     LeftRelease(799, 256);  // B type 31
     LeftClick(100, 60);

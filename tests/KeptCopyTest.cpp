@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::string Extras = std::string(PlainConfig) + "extras = 1\n";
+// The lock that marks the first editor on the village while one runs.
+const char* const Lock = ".village.unsaved.lock";
 const std::regex KeptMessage(
     R"(Saved maps/village \(the file it replaced is kept as (maps/\.village\.replaced-\d{8}-\d{6})\))");
 
@@ -81,7 +84,7 @@ TEST_P(KeptCopyTest, KeepsOnlyAFileTheEditorHadNotSeen) {
         EXPECT_EQ(ReadBytes(kept[1]), c.keptBytes);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept[1].str())));
     }
-    std::vector<std::string> expected = {"village"};
+    std::vector<std::string> expected = {Lock, "village"};
     if (kept.size() > 1) expected.insert(expected.begin(), fs::path(kept[1].str()).filename());
     EXPECT_EQ(EntriesIn("maps"), expected);
     // The save itself is as without a copy.
@@ -163,6 +166,7 @@ TEST_F(KeptCopyLinksTest, TheTenNewestCopiesOfAMapStay) {
     expected.push_back(fs::path(kept[1].str()).filename());
     expected.insert(expected.end(), others.begin(), others.end());
     expected.push_back("village");
+    expected.push_back(Lock);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesIn("maps"), expected);
 
@@ -176,5 +180,38 @@ TEST_F(KeptCopyLinksTest, TheTenNewestCopiesOfAMapStay) {
         << secondStatus;
     EXPECT_EQ(ReadBytes(second[1]), TileFour);
     EXPECT_EQ(ReadBytes(kept[1]), TileThree);
+}
+
+// Copies are aged by their files' times, not by the stamps in their names (a
+// clock that was ahead, another time zone): the copy just made always stays,
+// and only regular files count as copies.
+TEST_F(KeptCopyLinksTest, TheCopyJustMadeStaysWhateverTheOthersAreNamed) {
+    fs::create_directory("maps");
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<std::string> copies;
+    for (int i = 0; i < 10; ++i) {
+        copies.push_back(".village.replaced-2099010" + std::to_string(i % 9 + 1) + "-00000" +
+                         std::to_string(i / 9));
+        WriteBytes("maps/" + copies.back(), "old");
+        fs::last_write_time("maps/" + copies.back(), now - std::chrono::hours(100 - i));
+    }
+    fs::create_directory("maps/.village.replaced-20000101-000000");
+    fs::create_symlink("village", "maps/.village.replaced-20000101-000001");
+    start(Extras);
+    WriteBytes("maps/village", TileThree);
+    click(560, 348);
+    std::smatch kept;
+    const std::string status = CurrentStatus();
+    ASSERT_TRUE(std::regex_match(status, kept, KeptMessage)) << status;
+    EXPECT_EQ(ReadBytes(kept[1]), TileThree);
+    // The oldest by time went; the directory and the link are no copies.
+    std::vector<std::string> expected(copies.begin() + 1, copies.end());
+    expected.push_back(fs::path(kept[1].str()).filename());
+    expected.push_back(".village.replaced-20000101-000000");
+    expected.push_back(".village.replaced-20000101-000001");
+    expected.push_back(Lock);
+    expected.push_back("village");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesIn("maps"), expected);
 }
 }  // namespace

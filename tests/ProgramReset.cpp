@@ -56,5 +56,5 @@ void ResetProgramState() {
 }
 
 void ChooseActions(bool designer) {
-    ChooseActionSet({{"extras", {1, designer ? 1.0f : 0.0f, ""}}});
+    ChooseActionSet({{"extras", {ConfigKind::Number, designer ? 1.0f : 0.0f, ""}}});
 }

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -71,6 +72,17 @@ std::string MapNowBytes() {
     return Bytes(*map);
 }
 
+// The map a recovery file holds, in the map file's bytes (it ends with a
+// line of its own after the map); why not, when it holds none.
+std::string MapIn(const std::string& path) {
+    auto map = std::make_unique<MapContents>();
+    if (const Refused refused = LoadMapFile(path, *map)) return refused->describeWithFile();
+    return Bytes(*map);
+}
+
+// The lock that marks the first editor on the village while one runs.
+const char* const Lock = ".village.unsaved.lock";
+
 int Cell(int c) { return 8 + 8 * c + 4; }
 
 // The status after a recovery, with the recovery file's time as local time.
@@ -107,7 +119,28 @@ protected:
     }
 };
 
-enum class End { Escape, WindowClose, QuitButton, Term, KillAfterTimer, KillBeforeTimer };
+enum class End {
+    Escape,
+    WindowClose,
+    QuitButton,
+    Term,
+    Hup,
+    Quit,
+    KillAfterTimer,
+    KillBeforeTimer
+};
+
+// The signal the parent sends to end the session that way; 0 for none.
+int SignalOf(End end) {
+    switch (end) {
+        case End::Term: return SIGTERM;
+        case End::Hup: return SIGHUP;
+        case End::Quit: return SIGQUIT;
+        case End::KillAfterTimer:
+        case End::KillBeforeTimer: return SIGKILL;
+        default: return 0;
+    }
+}
 
 struct Ending {
     const char* name;
@@ -155,8 +188,8 @@ protected:
         char byte = 0;
         const bool isReady = read(ready[0], &byte, 1) == 1;
         close(ready[0]);
-        const bool killed = e.end == End::KillAfterTimer || e.end == End::KillBeforeTimer;
-        if (isReady && (killed || e.end == End::Term)) kill(child, killed ? SIGKILL : SIGTERM);
+        const bool killed = SignalOf(e.end) == SIGKILL;
+        if (isReady && SignalOf(e.end)) kill(child, SignalOf(e.end));
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(isReady) << "the session ended before it was ready";
@@ -178,7 +211,7 @@ TEST_P(EndingTest, KeepsTheWorkForTheNextStart) {
     const std::string painted = Bytes(*PaintedMap());
     ASSERT_EQ(fs::exists(RecoveryFile), kept);
     if (kept) {
-        EXPECT_EQ(ReadBytes(RecoveryFile), painted);
+        EXPECT_EQ(MapIn(RecoveryFile), painted);
     }
     EXPECT_EQ(ReadBytes("maps/village"), e.unsaved ? saved : painted);
 
@@ -197,14 +230,14 @@ TEST_P(EndingTest, KeepsTheWorkForTheNextStart) {
     pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(MapNowBytes(), saved);
     EXPECT_EQ(shownTitle(), Saved);
-    EXPECT_FALSE(fs::exists(RecoveryFile)) << "undone back to the saved map";
+    EXPECT_EQ(MapIn(RecoveryFile), painted) << "kept until a save";
     pressKey(SDLK_y, KMOD_LCTRL);
     EXPECT_EQ(MapNowBytes(), painted);
     pressKey(SDLK_s, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Saved maps/village");
     EXPECT_EQ(ReadBytes("maps/village"), painted);
     EXPECT_FALSE(fs::exists(RecoveryFile));
-    EXPECT_EQ(EntriesIn("maps"), std::vector<std::string>{"village"});
+    EXPECT_EQ(EntriesIn("maps"), (std::vector<std::string>{Lock, "village"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,44 +249,64 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"QuitButton", End::QuitButton, true},
                       Ending{"QuitButtonSaved", End::QuitButton, false},
                       Ending{"Sigterm", End::Term, true}, Ending{"SigtermSaved", End::Term, false},
+                      Ending{"Sighup", End::Hup, true}, Ending{"SighupSaved", End::Hup, false},
+                      Ending{"Sigquit", End::Quit, true}, Ending{"SigquitSaved", End::Quit, false},
                       Ending{"SigkillAfterTheTimer", End::KillAfterTimer, true},
                       Ending{"SigkillAfterTheTimerSaved", End::KillAfterTimer, false},
                       Ending{"SigkillBeforeTheTimer", End::KillBeforeTimer, true},
                       Ending{"SigkillBeforeTheTimerSaved", End::KillBeforeTimer, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The timer writes only what changed since its last write; an undo back to
-// the saved map removes the file at once.
-TEST_F(RecoveryTest, TheTimerWritesOnlyChangesAndUndoToTheSavedMapRemovesTheFile) {
+// The timer writes only what changed since its last write, and again what
+// another program removed; an undo back to the saved map leaves the file,
+// which may hold all there is of the work, and a save removes it.
+TEST_F(RecoveryTest, TheTimerWritesOnlyChangesAndOnlyASaveRemovesTheFile) {
     start(WithAutosave(1));
     paint();
     EXPECT_FALSE(fs::exists(RecoveryFile)) << "written before the timer";
     runFor(1100);
-    ASSERT_EQ(ReadBytes(RecoveryFile), Bytes(*PaintedMap()));
+    ASSERT_EQ(MapIn(RecoveryFile), Bytes(*PaintedMap()));
+    const fs::file_time_type written = fs::last_write_time(RecoveryFile);
+    runFor(1100);
+    EXPECT_EQ(fs::last_write_time(RecoveryFile), written) << "written again with nothing changed";
     fs::remove(RecoveryFile);
     runFor(1100);
-    EXPECT_FALSE(fs::exists(RecoveryFile)) << "written again with nothing changed";
+    EXPECT_EQ(MapIn(RecoveryFile), Bytes(*PaintedMap())) << "not written again once removed";
     click(Cell(9), Cell(9));
     runFor(1100);
-    ASSERT_TRUE(fs::exists(RecoveryFile));
+    const std::string twoSteps = MapIn(RecoveryFile);
+    EXPECT_NE(twoSteps, Bytes(*PaintedMap()));
     pressKey(SDLK_z, KMOD_LCTRL);
     pressKey(SDLK_z, KMOD_LCTRL);
     pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(MapNowBytes(), Bytes(*SavedMap()));
+    runFor(1100);
+    KeepWorkAtEnd();
+    EXPECT_EQ(MapIn(RecoveryFile), twoSteps) << "undone back to the saved map";
+    pressKey(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     EXPECT_FALSE(fs::exists(RecoveryFile));
 }
 
-TEST_F(RecoveryTest, AnUnreadableRecoveryFileIsNamedAndLeftAlone) {
+// An unreadable recovery file may be a cut one still holding work: it is
+// moved aside before anything is written there, under a name of its own.
+TEST_F(RecoveryTest, AnUnreadableRecoveryFileIsMovedAsideAndNamed) {
     const std::string broken = "64\r\n1 2 x\r\n";
     WriteBytes(RecoveryFile, broken);
     start(Extras);
-    EXPECT_EQ(CurrentStatus(),
-              "Unsaved changes in maps/.village.unsaved could not be read: line 2: expected an "
-              "integer, found \"x\"");
+    const std::regex moved(
+        "Unsaved changes in maps/\\.village\\.unsaved could not be read: line 2: expected an "
+        "integer, found \"x\"; moved to (maps/\\.village\\.unsaved\\.unreadable-\\d{8}-\\d{6})");
+    std::smatch aside;
+    const std::string status = CurrentStatus();
+    ASSERT_TRUE(std::regex_match(status, aside, moved)) << status;
+    EXPECT_EQ(ReadBytes(aside[1]), broken);
     EXPECT_EQ(MapNowBytes(), Bytes(*SavedMap()));
     EXPECT_EQ(shownTitle(), Saved);
-    pressKey(SDLK_s, KMOD_LCTRL);
-    EXPECT_EQ(ReadBytes(RecoveryFile), broken);
+    paint();
+    KeepWorkAtEnd();
+    EXPECT_EQ(MapIn(RecoveryFile), Bytes(*PaintedMap()));
+    EXPECT_EQ(ReadBytes(aside[1]), broken);
 }
 
 TEST_F(RecoveryTest, ARecoveryFileLikeTheSavedMapRecoversNothing) {
@@ -279,14 +332,14 @@ TEST_F(RecoveryTest, WorkIsRecoveredWhereTheMapFileIsMissingOrBroken) {
         EXPECT_EQ(shownTitle(), Unsaved);
         pressKey(SDLK_z, KMOD_LCTRL);
         EXPECT_EQ(mapManager->grid[3][3].tile, InitialTile);
-        EXPECT_FALSE(fs::exists(RecoveryFile));
+        EXPECT_TRUE(fs::exists(RecoveryFile));
         ResetProgramState();
     }
 }
 
 TEST_F(RecoveryTest, AFailingWriteSaysSoOnceAndTheEditorGoesOn) {
-    fs::create_directory(RecoveryFile);  // where the file would go
     start(Extras);
+    fs::create_directory(RecoveryFile);  // where the file would go
     paint();
     KeepWorkAtEnd();
     EXPECT_EQ(CurrentStatus(),
@@ -313,11 +366,7 @@ TEST_F(RecoveryTest, TheMapOpensAtStartByNameOrByItsPath) {
         {std::string("maps/village"), "Loaded maps/village", Saved, true},
         {std::string("./maps/village"), "Loaded maps/village", Saved, true},
         {std::string(dir + "/maps/village"), "Loaded maps/village", Saved, true},
-        {std::string("other/village"),
-         "Map name refused: other/village is not a file directly in the maps directory maps",
-         "Torq map editor - other/village", false},
     };
-    fs::create_directory("other");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument.value_or("(none)"));
         statusMessage = StatusMessage();

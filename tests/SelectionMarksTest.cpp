@@ -56,7 +56,7 @@ protected:
     // extras as engine.cfg would give it: 1, 0, or absent (nullopt).
     void start(std::optional<float> extrasValue) {
         CopyShippedImages(dir);
-        if (extrasValue) application->config["extras"] = {1, *extrasValue, ""};
+        if (extrasValue) application->config["extras"] = {ConfigKind::Number, *extrasValue, ""};
         StartEditorManagers();
     }
 
@@ -69,7 +69,6 @@ protected:
         // The pointer leaves the map alone, so no readout differs.
         inputManager->mouseX = inputManager->mouseY = -1;
     }
-
 };
 
 class MarkPlaceTest : public MarksTest, public ::testing::WithParamInterface<MarkCase> {};
@@ -137,7 +136,8 @@ TEST_P(MarksOffTest, NoChoiceChangesThePicture) {
                                           {590, 320, Left}, {544, 64, Left}};
     for (const Release& choice : choices) {
         Choose({choice});
-        EXPECT_TRUE(RepaintedFrame() == atStart) << "after a release at " << choice.x << ", " << choice.y;
+        EXPECT_TRUE(RepaintedFrame() == atStart)
+            << "after a release at " << choice.x << ", " << choice.y;
     }
 }
 

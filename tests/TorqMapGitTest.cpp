@@ -23,7 +23,7 @@ namespace {
 const std::string SampleMap = TORQ_SOURCE_DIR "/sample-maps/village";
 
 // The README's indented lines under "Maps in git" up to its first paragraph
-// on conflicts: the attributes line and the git config lines.
+// on conflicts: the set-up a designer pastes into the game's repository.
 std::vector<std::string> ReadmeSetup() {
     const std::string readme = ReadBytes(TORQ_SOURCE_DIR "/README.md");
     const std::size_t start = readme.find("\n## Maps in git\n");
@@ -77,11 +77,10 @@ protected:
         fs::create_directory("repo");
         ASSERT_EQ(git({"init", "-q", "-b", "main"}).status, 0);
         const std::vector<std::string> setup = ReadmeSetup();
-        ASSERT_EQ(setup.size(), 3u) << "the attributes line and two git config lines";
-        WriteBytes("repo/.gitattributes", setup[0] + "\n");
-        for (std::size_t i = 1; i < setup.size(); ++i) {
-            const ProgramRun run = RunProgram("sh", {"-c", "cd repo && " + setup[i]}, environment);
-            ASSERT_EQ(run.status, 0) << setup[i] << ": " << run.err;
+        ASSERT_FALSE(setup.empty());
+        for (const std::string& line : setup) {
+            const ProgramRun run = RunProgram("sh", {"-c", "cd repo && " + line}, environment);
+            ASSERT_EQ(run.status, 0) << line << ": " << run.err;
         }
         fs::create_directory("repo/maps");
         commit(*Village(), "The sample village");
@@ -186,6 +185,42 @@ TEST_F(TorqMapGitTest, ARefusedMergeSaysWhichVersion) {
     const std::string said = run.out + run.err;
     EXPECT_NE(said.find("torq-map: THEIRS .merge_file_"), std::string::npos) << said;
     EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*ours));
+}
+
+// Both branches merged each other, resolving one cell each its own way: the
+// merge of the two merges conflicts there rather than taking one silently.
+TEST_F(TorqMapGitTest, ACrissCrossHistoryStillConflicts) {
+    branches([](MapContents& m) { m.tiles[30][30] = 1; },
+             [](MapContents& m) { m.tiles[30][30] = 2; });
+    ASSERT_EQ(git({"tag", "ours-first"}).status, 0);
+    ASSERT_EQ(git({"tag", "theirs-first", "theirs"}).status, 0);
+    // Each side merges the other's first commit and commits its own resolution.
+    for (const char* side : {"ours", "theirs"}) {
+        ASSERT_EQ(git({"checkout", "-q", side}).status, 0);
+        const std::string other = std::string(side) == "ours" ? "theirs-first" : "ours-first";
+        EXPECT_EQ(git({"merge", "--no-edit", other}).status, 1);
+        ASSERT_EQ(git({"commit", "-q", "-a", "--no-edit"}).status, 0);
+    }
+    ASSERT_EQ(git({"checkout", "-q", "ours"}).status, 0);
+    const ProgramRun run = git({"merge", "--no-edit", "theirs"});
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find("CONFLICT (content): Merge conflict in maps/village"),
+              std::string::npos)
+        << run.out << run.err;
+    EXPECT_EQ(git({"diff", "--name-only", "--diff-filter=U"}).out, "maps/village\n");
+}
+
+// The editor's own files beside a map stay out of commits.
+TEST_F(TorqMapGitTest, TheEditorsHiddenFilesAreIgnored) {
+    for (const char* name :
+         {".village.unsaved", ".village.unsaved-2", ".village.unsaved.lock",
+          ".village.unsaved.unreadable-20270104-120000", ".village.replaced-20270104-120000",
+          ".torq-save-abc123", ".torq-copy-abc123"}) {
+        WriteBytes(std::string("repo/maps/") + name, "x");
+    }
+    WriteBytes("repo/maps/.gitkeep", "");
+    ASSERT_EQ(git({"add", "maps"}).status, 0);
+    EXPECT_EQ(git({"status", "--porcelain"}).out, "A  maps/.gitkeep\n");
 }
 
 TEST_F(TorqMapGitTest, DiffShowsTheChangedRows) {

@@ -29,8 +29,8 @@ SDL_Surface* ObserveSetVideoMode(int width, int height, int depth, std::uint32_t
     return flags & SDL_OPENGL ? nullptr : SDL_SetVideoMode(width, height, depth, 0);
 }
 
-ConfigValue Number(float n) { return {1, n, ""}; }
-ConfigValue Text(const char* t) { return {0, 0.0f, t}; }
+ConfigValue Number(float n) { return {ConfigKind::Number, n, ""}; }
+ConfigValue Text(const char* t) { return {ConfigKind::Text, 0.0f, t}; }
 
 struct ModeCase {
     const char* name;

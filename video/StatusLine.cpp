@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/Text.h"
 #include "video/BitmapFont.h"
 #include "video/ScreenLayout.h"
 
@@ -15,7 +16,8 @@ const Uint32 ShowForMs = 3000;
 
 void ShowStatus(const std::string& text) {
     statusMessage = {text, SDL_GetTicks()};
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // Names in messages come from the command line and engine.cfg.
+    std::fprintf(stderr, "%s\n", Printable(text).c_str());
 }
 
 const std::string& CurrentStatus() {

@@ -6,7 +6,7 @@ torq_sources(TORQ_SOURCES mapfile editor web)
 # The map library's core; the page reads files through the editor's own code.
 list(APPEND TORQ_SOURCES ${CMAKE_SOURCE_DIR}/mapfile/torqmap.c)
 foreach(desktop video/Presenter.cpp video/SdlSurfaceFields.cpp video/OpenGL.cpp
-    platform/Storage.cpp platform/StartupDeadline.cpp)
+    platform/Storage.cpp platform/StartupDeadline.cpp platform/DisplayLoss.cpp)
   list(REMOVE_ITEM TORQ_SOURCES ${CMAKE_SOURCE_DIR}/${desktop})
 endforeach()
 

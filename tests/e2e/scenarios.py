@@ -734,7 +734,9 @@ def RecoverAfterEscape(t):
     editor.expectExit(0, "Escape with changes unsaved")
     if work.mapsListing() != [".village.unsaved", "village"]:
         raise Failure("after Escape the maps directory holds %s" % work.mapsListing())
-    ExpectMapFile(work.mapPath(".village.unsaved"), work.readMap(".village.unsaved"),
+    # The map, then a line naming the map file it was made from.
+    kept = work.readMap(".village.unsaved")
+    ExpectMapFile(work.mapPath(".village.unsaved"), kept[:kept.rindex(b"made from ")],
                   painted.bytes())
 
     editor = t.start(server, work)
@@ -755,9 +757,38 @@ def RecoverAfterEscape(t):
     ExpectTitle(editor, "Torq map editor - village", "undone back to the saved map")
     editor.key("Escape")
     editor.expectExit(0, "Escape")
-    if work.mapsListing() != ["village"]:
-        raise Failure("undone back to the saved map, the maps directory still holds %s"
+    # Undone, the work is kept all the same until a save: it may be all there is of it.
+    if work.mapsListing() != [".village.unsaved", "village"]:
+        raise Failure("undone back to the saved map, the maps directory holds %s"
                       % work.mapsListing())
+
+
+@ScenarioNamed("recover_after_display_lost")
+def RecoverAfterDisplayLost(t):
+    """With extras on: painted, then the X server goes away (a logout); the editor
+    ends from inside Xlib, having kept the work, and the next start recovers it."""
+    server = t.server(windowManager=False)
+    work = t.workDir({"extras": "1"})
+    editor = t.start(server, work)
+    d = Designer(editor)
+    d.chooseTile(9)
+    d.paintCell(40, 40)
+    painted = d.map.copy()
+    ExpectTitle(editor, "Torq map editor - village *", "after painting")
+    server.close()
+    editor.waitExit("the X server went away")
+    if work.mapsListing() != [".village.unsaved"]:
+        raise Failure("after the X server went away the maps directory holds %s; stderr: %s"
+                      % (work.mapsListing(), editor.stderr().strip()))
+    kept = work.readMap(".village.unsaved")
+    ExpectMapFile(work.mapPath(".village.unsaved"), kept[:kept.rindex(b"made from ")],
+                  painted.bytes())
+    editor = t.start(t.server(), work)
+    lines = editor.newMessages(0, "starting again")
+    if len(lines) != 1 or not lines[0].startswith("Recovered unsaved changes from "):
+        raise Failure("starting again wrote %r" % lines)
+    editor.key("Escape")
+    editor.expectExit(0, "Escape")
 
 
 @ScenarioNamed("plain_keys")
