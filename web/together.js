@@ -380,7 +380,7 @@ function TorqTogetherDrawOthers(states) {
   layer.style.height = box.height + 'px';
   var context = layer.getContext('2d');
   context.clearRect(0, 0, layer.width, layer.height);
-  context.font = '12px sans-serif';
+  context.font = 'bold 12px sans-serif';
   context.lineWidth = 1;
   states.forEach(function(state, id) {
     var other = state.torq;
@@ -400,6 +400,10 @@ function TorqTogetherDrawOthers(states) {
     context.lineTo(x + 10, y + 10);
     context.closePath();
     context.fill();
+    // A shadow keeps the name legible on any tile.
+    context.fillStyle = '#000000';
+    context.fillText(TorqTogether.names[id], x + 13, y + 23);
+    context.fillStyle = colour;
     context.fillText(TorqTogether.names[id], x + 12, y + 22);
   });
 }

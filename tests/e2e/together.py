@@ -285,7 +285,7 @@ def Presence(t):
              "   seen.add('#' + [d[i], d[i + 1], d[i + 2]].map(v => v.toString(16)"
              ".padStart(2, '0')).join(''));"
              " return Array.from(seen); })()")
-    WaitFor(lambda: b.browser.evaluate(drawn % (x - 8, y - 8, 24, 24)) == [colour],
+    WaitFor(lambda: colour in b.browser.evaluate(drawn % (x - 8, y - 8, 24, 24)),
             "ann's pointer on bob's page, in %s" % colour)
     ExpectEqual(b.browser.evaluate(drawn % (300, 300, 200, 200)), [],
                 "bob's layer away from ann's pointer")
