@@ -1,6 +1,6 @@
 #include "editor/History.h"
 
-#include <cassert>
+#include <algorithm>
 #include <utility>
 
 #include "engine/Registry.h"
@@ -15,6 +15,16 @@ MapCell& CellAt(std::uint16_t cell) { return mapManager->grid[cell / MapSize][ce
 
 std::string Plural(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// The record at index when it is object, else the last record equal to it, if any.
+void EraseObject(std::vector<MapObject>& list, std::size_t index, const MapObject& object) {
+    if (index >= list.size() || !(list[index] == object)) {
+        const auto last = std::find(list.rbegin(), list.rend(), object);
+        if (last == list.rend()) return;
+        index = static_cast<std::size_t>(list.rend() - last) - 1;
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
 }
 }  // namespace
 
@@ -128,22 +138,29 @@ std::size_t History::BytesOf(const Step& step) {
            step.what.capacity();
 }
 
+// Another hand may have changed the map since the step (the other designers
+// of a shared map): a cell is put back only while it holds what the step left
+// there, an object is taken out only where its list still holds it and put
+// back at its place as far as the list reaches. On a
+// map only this editor changes, every later step is undone first, so each
+// cell and list is exactly as the step left it.
 void History::Apply(const Step& step, bool forward) {
-    for (const CellChange& change : step.cells)
-        CellAt(change.cell).tile = forward ? change.after : change.before;
+    for (const CellChange& change : step.cells) {
+        std::int32_t& tile = CellAt(change.cell).tile;
+        if (tile == (forward ? change.before : change.after))
+            tile = forward ? change.after : change.before;
+    }
     std::vector<MapObject>& list = ListOf(step.objectKind);
     switch (step.kind) {
         case Kind::Paint:
         case Kind::Fill: break;
         case Kind::Place:
         case Kind::Remove:
-            // Every later step is undone, so the list is as it was around this step.
             if ((step.kind == Kind::Place) == forward) {
-                assert(step.index <= list.size());
-                list.insert(list.begin() + static_cast<std::ptrdiff_t>(step.index), step.object);
+                const std::size_t index = std::min(step.index, list.size());
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), step.object);
             } else {
-                assert(step.index < list.size() && list[step.index] == step.object);
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(step.index));
+                EraseObject(list, step.index, step.object);
             }
             break;
         case Kind::Load:

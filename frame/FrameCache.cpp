@@ -137,6 +137,8 @@ Repaint Whole() {
 bool PictureOnScreenIsCurrent() {
     if (!skipUnchangedFrames || !cache.valid) return false;
     if (inputManager->handledEvent || !taskList.empty() || cache.taskDrew) return false;
+    // Put there by no event of this editor's: a shared map's other designers.
+    if (mapManager->replacements != cache.replacements) return false;
     return CurrentStatus() == cache.shown.message;  // lets a message expire, which then repaints
 }
 

@@ -11,9 +11,10 @@ struct SDL_Rect;
 struct StillState;
 
 // True when no picture can differ from the one on screen: no event was
-// handled this frame, no task is listed nor was at the last composing, and
-// the status line shows the same. Nothing else is looked at: whatever the
-// picture shows changes only through events, tasks and the clock.
+// handled this frame, no task is listed nor was at the last composing, no map
+// was put in place since, and the status line shows the same. Nothing else is
+// looked at: whatever the picture shows changes only through events, tasks,
+// a map put in place and the clock.
 bool PictureOnScreenIsCurrent();
 
 // What a frame must repaint and present: the whole picture, or count

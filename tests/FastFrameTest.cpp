@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -491,6 +492,18 @@ TEST_F(QuietFrameTest, AChangeWithoutAnEventShowsWithTheNextEvent) {
     EXPECT_TRUE(presented.empty());
     PushKey(SDL_KEYUP, SDLK_SPACE);
     EXPECT_EQ(Frame("the next event"), "r");
+}
+
+// A map put in place between frames, with no event (a shared map's other
+// designers), shows at the next frame, whole.
+TEST_F(QuietFrameTest, AMapPutInPlaceWithoutAnEventShowsAtTheNextFrame) {
+    Frame("start");
+    auto map = std::make_unique<MapContents>();
+    mapManager->copyMap(*map);
+    map->tiles[4][4] = 3;
+    mapManager->replaceMap(*map);
+    EXPECT_EQ(Frame("the map put in place"), "w");
+    EXPECT_EQ(Frame("at rest again"), "-");
 }
 
 std::vector<std::string> modesSet;

@@ -295,6 +295,35 @@ TEST_F(HistoryTest, BeyondItsBytesTheOldestStepsGoAndTheNewestStays) {
     EXPECT_EQ(objectListA.size(), 3000u);
 }
 
+// Changes made by another hand between a step and its undo, as a shared map's
+// other designers make them: they stay as that hand made them.
+TEST_F(HistoryTest, UndoAndRedoLeaveWhatAnotherHandChangedSince) {
+    start(ExtrasConfig);
+    paint(5, 2, 10, 10);
+    mapManager->grid[10][10].tile = 9;
+    PressUndo();
+    EXPECT_EQ(mapManager->grid[10][10].tile, 9);
+    EXPECT_EQ(mapManager->grid[11][11].tile, 1);  // the village's diagonal, as it was
+    EXPECT_EQ(mapManager->grid[11][10].tile, 2);
+    PressRedo();
+    EXPECT_EQ(mapManager->grid[10][10].tile, 9);
+    EXPECT_EQ(mapManager->grid[11][10].tile, 5);
+
+    // The placed object is found where another hand's records have moved it,
+    // and one that hand removed is not there to take out.
+    place(96, 2, 20, 20);
+    objectListA.insert(objectListA.begin(), {7, 1, 1});
+    PressUndo();
+    EXPECT_EQ(objectListA, (std::vector<MapObject>{{7, 1, 1}, {5, 30, 30}}));
+    PressRedo();  // back at its place in the list
+    EXPECT_EQ(objectListA, (std::vector<MapObject>{{7, 1, 1}, {2, 20, 20}, {5, 30, 30}}));
+    objectListA.clear();
+    PressUndo();
+    EXPECT_TRUE(objectListA.empty());
+    PressRedo();  // at its place, as far as the list reaches
+    EXPECT_EQ(objectListA, (std::vector<MapObject>{{2, 20, 20}}));
+}
+
 class WithoutExtrasTest : public HistoryTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WithoutExtrasTest, TheKeysDoNothingButTheTitleMarksTheChange) {

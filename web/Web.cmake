@@ -42,11 +42,12 @@ target_link_options(torq-editor PRIVATE
   -sMINIFY_HTML=0
   # Only the page's code paths: no Node.js or worker start-up to parse.
   -sENVIRONMENT=web
-  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_show_status','_torq_kept_work_path','_torq_unsaved_map','_torq_map_path']"
+  "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_umask','_torq_open_map','_torq_map_file_fits','_torq_show_status','_torq_kept_work_path','_torq_unsaved_map','_torq_map_path','_torq_together_allowed','_torq_together_map','_torq_together_read','_torq_together_put','_torq_together_pointer','_torq_together_status']"
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
   "SHELL:--js-library ${WEB}/library.js"
   "SHELL:--pre-js ${WEB}/storage.js"
   "SHELL:--pre-js ${WEB}/page.js"
+  "SHELL:--pre-js ${WEB}/together.js"
   "SHELL:--shell-file ${WEB}/torq-editor.html"
   ${preload_options})
 # A surface call that the page does not define fails the build, not the page.
@@ -55,5 +56,5 @@ add_custom_command(TARGET torq-editor PRE_LINK
     -P ${WEB}/CheckSdlCalls.cmake
   VERBATIM)
 set_property(TARGET torq-editor APPEND PROPERTY LINK_DEPENDS
-  ${WEB}/library.js ${WEB}/storage.js ${WEB}/page.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
+  ${WEB}/library.js ${WEB}/storage.js ${WEB}/page.js ${WEB}/together.js ${WEB}/torq-editor.html ${CMAKE_SOURCE_DIR}/engine.cfg
   ${preloaded_files})
