@@ -163,6 +163,14 @@ TEST(MapLibrary, ReadsLongLinesAndTokens) {
     EXPECT_EQ(late.message, "expected an integer, found \"x\"");
 }
 
+// No bytes, given as a null pointer, are an empty file.
+TEST(MapLibrary, ReadsNoBytesAsAnEmptyFile) {
+    torqmap_error error{};
+    EXPECT_FALSE(Map(torqmap_parse(nullptr, 0, &error)));
+    EXPECT_EQ(error.line, 1);
+    EXPECT_STREQ(error.message, "the file ends before the map size");
+}
+
 // The line count at the largest input: a fault after nothing but line ends
 // names its line; one byte more is refused unread.
 TEST(MapLibrary, CountsLinesUpToTheLargestInput) {
