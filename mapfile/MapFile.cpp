@@ -67,6 +67,15 @@ Refused ReadMapFile(std::string_view text, MapContents& map) {
     return std::nullopt;
 }
 
+Refused CheckMapContents(const MapContents& map, std::vector<std::string>& notes) {
+    const auto note = [](void* context, const char* text) {
+        static_cast<std::vector<std::string>*>(context)->push_back(text);
+    };
+    torqmap_error fault;
+    if (torqmap_check(ToLibrary(map).get(), &fault, note, &notes)) return std::nullopt;
+    return Refusal(fault.message);
+}
+
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason) {
     std::ostringstream text;
     WriteMapFile(text, map);

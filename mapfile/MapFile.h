@@ -45,6 +45,10 @@ void WriteMapFile(std::ostream& out, const MapContents& map);
 // is read. A refusal names the line at fault where one is; `map` may then
 // hold partial data and must be discarded.
 Refused ReadMapFile(std::string_view text, MapContents& map);
+// What torq-map check says of a map that reads well (torqmap_check): a value
+// with no tile among the sheet's is refused, naming the first cell or object;
+// notes gets a line for each object that the palette gives but draws nothing.
+Refused CheckMapContents(const MapContents& map, std::vector<std::string>& notes);
 
 // Formats the map and saves it with SaveFileAtomically (platform/SaveFile.h).
 bool SaveMapFile(const std::string& path, const MapContents& map, std::string& reason);

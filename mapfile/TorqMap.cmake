@@ -5,7 +5,10 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(TORQMAP_LIBRARY_VERSION 1.0.0)
-add_library(torqmap-objects OBJECT mapfile/torqmap.c mapfile/torqmap_file.c)
+# Its files are read by the platform layer's reader, which the editor's C++
+# code reaches through the library too.
+add_library(torqmap-objects OBJECT mapfile/torqmap.c mapfile/torqmap_file.c platform/SmallFile.c)
+target_include_directories(torqmap-objects PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(torqmap-objects PROPERTIES
   C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF POSITION_INDEPENDENT_CODE ON)
 

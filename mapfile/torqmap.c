@@ -193,8 +193,10 @@ static int ParseToken(reader *r, const char *token, size_t length, int32_t *valu
     return 1;
 }
 
-/* Next's way for any token: white space of any length, then the token whole. */
-static int NextAnyToken(reader *r, int32_t *value) {
+/* 0 at the end of the input (ended set) or, with the error set, on a token
+ * that is not a 32-bit integer: white space of any length, then the token
+ * whole. */
+static int Next(reader *r, int32_t *value) {
     const char *p = r->at, *end = r->end;
     while (p < end && IsSpace(*p)) ++p;
     r->ended = p == end;
@@ -205,37 +207,138 @@ static int NextAnyToken(reader *r, int32_t *value) {
     return ParseToken(r, r->token, (size_t)(p - r->token), value);
 }
 
-/* 0 at the end of the input (ended set) or, with the error set, on a token
- * that is not a 32-bit integer. The usual case, one blank or none and then one
- * to three digits followed by white space, is read in a few steps without a
- * loop: each token's start waits on the last one's end, so the steps between
- * are what a read costs. */
-static int Next(reader *r, int32_t *value) {
-    const char *p = r->at;
-    unsigned first, second, third;
-    if (r->end - p < 5) return NextAnyToken(r, value);
-    p += IsSpace(p[0]) && !IsSpace(p[1]);
-    first = (unsigned char)p[0] - '0';
-    second = (unsigned char)p[1] - '0';
-    third = (unsigned char)p[2] - '0';
-    if (first > 9) return NextAnyToken(r, value);
-    r->token = p;
-    if (second > 9 && IsSpace(p[1])) {
-        *value = (int32_t)first;
-        r->at = p + 1;
-        return 1;
+/* ---- The usual token, quickly ----
+ * Nearly every token is a short number: one to three digits, then white
+ * space. Those are read from bit masks of where tokens start, 64 bytes at a
+ * time, so that each token's start is known without waiting for the last
+ * token's end; Next reads every other token, with the same result. */
+
+/* Eight bytes as a number, the first lowest. */
+static uint64_t LittleEndian(const unsigned char *b) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t word;
+    memcpy(&word, b, sizeof word);
+    return word;
+#else
+    return (uint64_t)b[0] | (uint64_t)b[1] << 8 | (uint64_t)b[2] << 16 | (uint64_t)b[3] << 24 |
+           (uint64_t)b[4] << 32 | (uint64_t)b[5] << 40 | (uint64_t)b[6] << 48 |
+           (uint64_t)b[7] << 56;
+#endif
+}
+
+/* Bit i set where b[i] is white space, for n <= 64 bytes; eight bytes at a
+ * time, each byte tested on its 7 low bits and its top bit clear. */
+static uint64_t SpaceBits(const unsigned char *b, size_t n) {
+    const uint64_t low = 0x0101010101010101u, high = 0x8080808080808080u;
+    uint64_t bits = 0;
+    size_t at;
+    for (at = 0; at + 8 <= n; at += 8) {
+        const uint64_t word = LittleEndian(b + at);
+        const uint64_t seven = word & ~high;
+        const uint64_t blank = ~((seven ^ 0x20 * low) + 0x7F * low);
+        const uint64_t from9 = seven + (0x80 - 9) * low, from14 = seven + (0x80 - 14) * low;
+        const uint64_t flags = (blank | (from9 & ~from14)) & ~word & high;
+        /* Each byte's flag to one bit of the top byte, byte 0 lowest. */
+        bits |= ((flags >> 7) * 0x0102040810204080u >> 56) << at;
     }
-    if (second <= 9 && third > 9 && IsSpace(p[2])) {
-        *value = (int32_t)(first * 10 + second);
-        r->at = p + 2;
-        return 1;
+    for (; at < n; ++at) bits |= (uint64_t)IsSpace((char)b[at]) << at;
+    return bits;
+}
+
+static int LowestBit(uint64_t bits) {
+#if defined(__GNUC__)
+    return __builtin_ctzll(bits);
+#else
+    int at = 0;
+    while (!(bits & 1)) {
+        bits >>= 1;
+        ++at;
     }
-    if (second <= 9 && third <= 9 && IsSpace(p[3])) {
-        *value = (int32_t)(first * 100 + second * 10 + third);
-        r->at = p + 3;
-        return 1;
+    return at;
+#endif
+}
+
+/* Where tokens start in the block of up to 64 bytes at offset first. */
+static uint64_t BlockStarts(const reader *r, size_t first) {
+    const size_t size = (size_t)(r->end - r->bytes);
+    const size_t n = size - first < 64 ? size - first : 64;
+    const uint64_t spaces = SpaceBits((const unsigned char *)r->bytes + first, n);
+    const uint64_t before = spaces << 1 | (uint64_t)(first == 0 || IsSpace(r->bytes[first - 1]));
+    return ~spaces & before & (n == 64 ? ~(uint64_t)0 : ((uint64_t)1 << n) - 1);
+}
+
+/* The quick reading's place: the starts of block's tokens not yet read, the
+ * next block's offset, and the end of the last token read. */
+typedef struct {
+    const char *block, *after;
+    uint64_t starts;
+    size_t next;
+} cursor;
+
+/* A cursor at r->at, which lies at the input's start or after a token. */
+static cursor CursorAt(const reader *r) {
+    const size_t at = (size_t)(r->at - r->bytes), first = at - at % 64;
+    cursor c;
+    c.block = r->bytes + first;
+    c.after = r->at;
+    c.starts = BlockStarts(r, first) & ~(uint64_t)0 << (at - first);
+    c.next = first + 64;
+    return c;
+}
+
+/* 1 with value and c past the next token when it is a short number; else 0,
+ * with nothing taken. */
+static inline int ShortNumber(const reader *r, cursor *c, int32_t *value) {
+    const size_t size = (size_t)(r->end - r->bytes);
+    const char *p;
+    unsigned d0, d1, d2, two, three, number;
+    while (!c->starts) {
+        if (c->next >= size) return 0;
+        c->block = r->bytes + c->next;
+        c->starts = BlockStarts(r, c->next);
+        c->next += 64;
     }
-    return NextAnyToken(r, value);
+    p = c->block + LowestBit(c->starts);
+    if (r->end - p < 4) return 0;
+    d0 = (unsigned char)p[0] - '0';
+    d1 = (unsigned char)p[1] - '0';
+    d2 = (unsigned char)p[2] - '0';
+    /* Without a branch on the length, which no branch predictor can guess. */
+    two = (unsigned)(d0 <= 9) & (unsigned)(d1 <= 9);
+    three = two & (unsigned)(d2 <= 9);
+    if (d0 > 9 || !IsSpace(p[1 + two + three])) return 0;
+    number = d0 + two * (d0 * 9 + d1);
+    *value = (int32_t)(number + three * (number * 9 + d2));
+    c->starts &= c->starts - 1;
+    c->after = p + 1 + two + three;
+    return 1;
+}
+
+/* Reads values[0..n) while the tokens are short numbers; how many it read. */
+static int ShortNumbers(reader *r, int32_t *values, int n) {
+    cursor c = CursorAt(r);
+    int i = 0;
+    while (i < n && ShortNumber(r, &c, &values[i])) ++i;
+    r->at = c.after;
+    return i;
+}
+
+/* Reads records[0..n) while they are three short numbers each; how many it
+ * read. A record with another token is left whole. */
+static size_t ShortRecords(reader *r, torqmap_object *records, size_t n) {
+    cursor c = CursorAt(r);
+    size_t i = 0;
+    for (; i < n; ++i) {
+        const cursor start = c;
+        torqmap_object *o = &records[i];
+        if (!ShortNumber(r, &c, &o->type) || !ShortNumber(r, &c, &o->x) ||
+            !ShortNumber(r, &c, &o->y)) {
+            c = start;
+            break;
+        }
+    }
+    r->at = c.after;
+    return i;
 }
 
 /* After Next failed: at the end of the input, says what the end came before. */
@@ -247,7 +350,11 @@ static int EndedBefore(reader *r, const char *what) {
 static int ReadRecords(reader *r, torqmap *map, object_list *list, int32_t marker) {
     torqmap_object o;
     char what[32];
-    while (Next(r, &o.type)) {
+    for (;;) {
+        /* The room the list has; growing it is left to Append, as each record needs it. */
+        if (list->count < list->capacity)
+            list->count += ShortRecords(r, list->records + list->count, list->capacity - list->count);
+        if (!Next(r, &o.type)) break;
         if (o.type == marker) return 1;
         if (!Next(r, &o.x) || !Next(r, &o.y)) break;
         if (!Append(map, list, o)) {
@@ -260,13 +367,19 @@ static int ReadRecords(reader *r, torqmap *map, object_list *list, int32_t marke
 }
 
 static int ReadGrid(reader *r, torqmap *map) {
-    int i;
-    for (i = 0; i < TileCount; ++i) {
-        if (!Next(r, &map->tiles[i / TORQMAP_SIZE][i % TORQMAP_SIZE])) {
+    int i = 0;
+    while (i < TileCount) {
+        const int y = i % TORQMAP_SIZE, wanted = TORQMAP_SIZE - y;
+        int32_t *column = map->tiles[i / TORQMAP_SIZE];
+        const int read = ShortNumbers(r, column + y, wanted);
+        i += read;
+        if (read == wanted) continue;
+        if (!Next(r, &column[y + read])) {
             char what[64];
             snprintf(what, sizeof what, "in the grid, after %d of %d tiles", i, TileCount);
             return EndedBefore(r, what);
         }
+        ++i;
     }
     return 1;
 }
@@ -298,7 +411,7 @@ torqmap *torqmap_parse_with(const char *bytes, size_t size, const torqmap_alloca
     }
     /* No bytes may come as a null pointer, which takes no offset, even 0. */
     r.bytes = r.at = r.token = bytes ? bytes : "";
-    r.end = bytes + size;
+    r.end = r.bytes + size;
     r.ended = 0;
     r.error = error;
     if (ReadSections(&r, map)) return map;

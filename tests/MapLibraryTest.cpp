@@ -1,6 +1,6 @@
 // The map format's C library: its reading at the limits of numbers, lines and
 // input, its bytes, its allocator, its file reading against the editor's, and
-// its check against torq-map check.
+// its check.
 #include <gtest/gtest.h>
 #include <torqmap.h>
 #include <unistd.h>
@@ -163,6 +163,14 @@ TEST(MapLibrary, ReadsLongLinesAndTokens) {
     EXPECT_EQ(late.message, "expected an integer, found \"x\"");
 }
 
+// No bytes, given as a null pointer, are an empty file.
+TEST(MapLibrary, ReadsNoBytesAsAnEmptyFile) {
+    torqmap_error error{};
+    EXPECT_FALSE(Map(torqmap_parse(nullptr, 0, &error)));
+    EXPECT_EQ(error.line, 1);
+    EXPECT_STREQ(error.message, "the file ends before the map size");
+}
+
 // The line count at the largest input: a fault after nothing but line ends
 // names its line; one byte more is refused unread.
 TEST(MapLibrary, CountsLinesUpToTheLargestInput) {
@@ -297,22 +305,15 @@ TEST_F(MapLibraryFileTest, ReadsFilesAsTheEditorDoes) {
     }
 }
 
-// torq-map check's lines for a file, made from the library's findings.
-std::string CheckLines(const std::string& file, const torqmap* map) {
-    std::vector<std::string> notes;
-    torqmap_error fault{};
-    const auto note = [](void* context, const char* text) {
-        static_cast<std::vector<std::string>*>(context)->push_back(text);
+// The check's findings at the edges that torq-map's own tests leave aside:
+// the order cells are looked at, types at the ends of the 32-bit range, and
+// notes given for a map that is refused all the same.
+TEST(MapLibrary, ChecksValuesAgainstTheSheet) {
+    struct Case {
+        std::string file;
+        const char* fault;  // "" when the map is good
+        std::vector<std::string> notes;
     };
-    if (!torqmap_check(map, &fault, note, &notes)) return file + ": " + fault.message + "\n";
-    std::string lines = file + ": ok (" + std::to_string(Objects(map, 'A').size()) +
-                        " objects of kind A, " + std::to_string(Objects(map, 'B').size()) +
-                        " of kind B)\n";
-    for (const std::string& text : notes) lines += file + ": note: " + text + "\n";
-    return lines;
-}
-
-TEST_F(MapLibraryFileTest, ChecksAsTorqMapCheckDoes) {
     const std::string grid = SizeAndGrid();
     // Cells are checked row by row: cell 5, 1 comes before cell 2, 3.
     std::string twoBadCells = grid;
@@ -321,26 +322,45 @@ TEST_F(MapLibraryFileTest, ChecksAsTorqMapCheckDoes) {
     };
     setCell(2, 3, "64");
     setCell(5, 1, "99");
-    const std::vector<std::string> files = {
-        ReadBytes(TORQ_SOURCE_DIR "/sample-maps/village"),
-        grid + "0 1 1\r\n39 2 2\r\n9999\r\n0 0 0\r\n23 1 1\r\n5555\r\n",
-        grid + "40 1 1\r\n9999\r\n5555\r\n",
-        grid + "9999\r\n-1 3 4\r\n5555\r\n",
-        grid + "-2147483648 3 4\r\n9999\r\n5555\r\n",
-        grid + "9999\r\n24 5 5\r\n31 -9 99\r\n1 1 1\r\n5555\r\n",
-        grid + "9999\r\n24 5 5\r\n32 1 2\r\n2147483647 0 0\r\n5555\r\n",
-        SizeAndGrid(64, "-1") + "9999\r\n5555\r\n",
-        SizeAndGrid(64, "63") + "9999\r\n5555\r\n",
-        twoBadCells + "9999\r\n5555\r\n",
+    const std::string noteOf24 =
+        "object 1 of kind B (type 24 on cell 5, 5) draws nothing in the editor or the game: its "
+        "tile 64 lies beyond the sheet's 64 tiles";
+    const Case cases[] = {
+        {twoBadCells + "9999\r\n5555\r\n",
+         "cell 5, 1: tile 99 is not in the tile sheet (tiles 0 to 63)", {}},
+        {SizeAndGrid(64, "63") + "9999\r\n5555\r\n", "", {}},
+        {grid + "-2147483648 3 4\r\n9999\r\n5555\r\n",
+         "object 1 of kind A (type -2147483648 on cell 3, 4): the type is negative", {}},
+        {grid + "9999\r\n2147483647 0 0\r\n5555\r\n",
+         "object 1 of kind B (type 2147483647 on cell 0, 0): its tile 2147483687 is not in the "
+         "tile sheet (tiles 0 to 63)",
+         {}},
+        // The cells an object stands on are not the check's concern.
+        {grid + "0 -1 99\r\n9999\r\n5555\r\n", "", {}},
+        // Notes come for every such object, also when a fault refuses the map.
+        {grid + "9999\r\n24 5 5\r\n32 1 2\r\n5555\r\n",
+         "object 2 of kind B (type 32 on cell 1, 2): its tile 72 is not in the tile sheet (tiles 0 "
+         "to 63)",
+         {noteOf24}},
+        {grid + "9999\r\n24 5 5\r\n5555\r\n", "", {noteOf24}},
     };
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(i);
-        const std::string file = "m" + std::to_string(i);
-        WriteBytes(file, files[i]);
-        const Map map(torqmap_parse(files[i].data(), files[i].size(), nullptr));
+    const auto note = [](void* context, const char* text) {
+        static_cast<std::vector<std::string>*>(context)->push_back(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const Map map(torqmap_parse(c.file.data(), c.file.size(), nullptr));
         ASSERT_TRUE(map);
-        const ProgramRun run = RunProgram(TORQ_MAP_PATH, {"check", file});
-        EXPECT_EQ(CheckLines(file, map.get()), run.out);
+        std::vector<std::string> notes;
+        torqmap_error fault{-1, ""};
+        const bool good = torqmap_check(map.get(), &fault, note, &notes);
+        EXPECT_EQ(good, *c.fault == '\0');
+        if (!good) {
+            EXPECT_STREQ(fault.message, c.fault);
+            EXPECT_EQ(fault.line, 0);
+        }
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(torqmap_check(map.get(), nullptr, nullptr, nullptr), good);
     }
 }
 }  // namespace

@@ -7,7 +7,6 @@
 #include "mapfile/MapFile.h"
 #include "torq-map/Arguments.h"
 #include "torq-map/Commands.h"
-#include "torq-map/MapCheck.h"
 
 extern const char CheckUsage[] =
     "usage: torq-map check [--quiet] FILE...\n"
@@ -27,7 +26,7 @@ int RunCheck(const Arguments& line) {
     for (const std::string& file : line.operands()) {
         std::vector<std::string> notes;
         Refused refused = LoadMapFile(file, *map);
-        if (!refused) refused = CheckEditorMap(*map, notes);
+        if (!refused) refused = CheckMapContents(*map, notes);
         if (refused) {
             allGood = false;
             std::printf("%s: %s\n", file.c_str(), refused->describe().c_str());

@@ -3,8 +3,9 @@
 # .data. What differs are the Web*.cpp files, which stand in for their desktop
 # counterparts below, and this folder's page.
 torq_sources(TORQ_SOURCES mapfile editor web)
-# The map library's core; the page reads files through the editor's own code.
-list(APPEND TORQ_SOURCES ${CMAKE_SOURCE_DIR}/mapfile/torqmap.c)
+# The map library's core, and the platform layer's file reader in C.
+list(APPEND TORQ_SOURCES ${CMAKE_SOURCE_DIR}/mapfile/torqmap.c
+  ${CMAKE_SOURCE_DIR}/platform/SmallFile.c)
 foreach(desktop video/Presenter.cpp video/InputWait.cpp video/SdlSurfaceFields.cpp video/OpenGL.cpp
     platform/Storage.cpp platform/StartupDeadline.cpp platform/DisplayLoss.cpp)
   list(REMOVE_ITEM TORQ_SOURCES ${CMAKE_SOURCE_DIR}/${desktop})
