@@ -149,6 +149,20 @@ TEST_F(TorqMapGitTest, AConflictStopsTheMergeWithOursAndTheirCleanChanges) {
     EXPECT_EQ(ReadBytes("repo/maps/village"), Bytes(*expected));
 }
 
+// merge's help gives the set-up that the README gives, line for line.
+TEST(TorqMapGitSetup, MergesHelpGivesTheReadmesSetup) {
+    const ProgramRun run = RunProgram(TORQ_MAP_PATH, {"merge", "--help"}, "");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t start = run.out.find("Set up in the game's repository");
+    ASSERT_NE(start, std::string::npos) << run.out;
+    std::vector<std::string> lines;
+    std::istringstream help(run.out.substr(start));
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  ", 0) == 0) lines.push_back(line.substr(2));
+    }
+    EXPECT_EQ(lines, ReadmeSetup());
+}
+
 // git's log and show pass every file under maps/ through text: a README, an
 // empty .gitkeep and a cut map are shown as they are.
 TEST_F(TorqMapGitTest, LogShowsFilesThatAreNotMaps) {

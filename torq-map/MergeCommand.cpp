@@ -29,7 +29,13 @@ extern const char MergeUsage[] =
     "Exit status: 0 when the merge is clean, 1 with conflicts (the result is\n"
     "written all the same), 2 for a wrong argument or a file that cannot be read\n"
     "or written; then nothing is written, unless only the picture's file could\n"
-    "not be written after the result, which the message says.\n";
+    "not be written after the result, which the message says.\n"
+    "Set up in the game's repository, which holds maps/:\n"
+    "  echo 'maps/* merge=torq diff=torq' >>.gitattributes\n"
+    "  printf '%s\\n' 'maps/.*.unsaved*' 'maps/.*.replaced-*' 'maps/.torq-*' >>.gitignore\n"
+    "  git config merge.torq.driver \"torq-map merge %O %A %B\"\n"
+    "  git config merge.torq.recursive binary\n"
+    "  git config diff.torq.textconv \"torq-map text\"\n";
 
 namespace {
 std::vector<MapObject> ConflictingObjects(const MapConflicts& conflicts) {
