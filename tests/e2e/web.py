@@ -312,6 +312,15 @@ UNREADABLE = ("FS.readdir('/maps').filter(n => FS.isFile(FS.stat('/maps/' + n).m
               " (FS.stat('/maps/' + n).mode & 0o400) == 0)")
 
 
+def FirstLog(page):
+    """The first line of the page's #log, once there is one: a slow machine may
+    show the first picture before the start's message reaches the log."""
+    deadline = time.time() + 5
+    while not page.stderr().splitlines() and time.time() < deadline:
+        time.sleep(0.05)
+    return page.stderr().splitlines()[:1]
+
+
 def NewFilesReadable(t, browser, url):
     """The files a save makes on the page can be read back: a map saved under a
     new name, its recovery file and the copy kept of a replaced map."""
@@ -330,7 +339,7 @@ def NewFilesReadable(t, browser, url):
     page.browser.evaluate("FS.chmod('/maps/fresh', 0); new Promise(r => FS.syncfs(false, r))",
                           awaitPromise=True)
     page = Page(t, browser, url + "?map=fresh")
-    ExpectEqual(page.stderr().splitlines()[:1], ["Loaded maps/fresh"],
+    ExpectEqual(FirstLog(page), ["Loaded maps/fresh"],
                 "the start on fresh, stored with mode 0")
 
 
@@ -462,6 +471,7 @@ def StorageFull(t, browser, url):
     before = page.readFile("/maps/village")
     d = Designer(page)
     d.paintCell(3, 3)
+    WaitFor(lambda: page.title() == "Torq map editor - village *", "the paint before the save")
     browser.evaluate(FILL_STORAGE)
     ExpectEqual(d.save(), ["Could not save maps/village: the browser's storage is full"],
                 "a save the full storage refused")
@@ -494,7 +504,7 @@ def NoStorage(t, browser, url):
             page = Page(t, browser, url + "?map=kept-nowhere")
         finally:
             browser.send("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
-        ExpectEqual(page.stderr().splitlines()[:1], [said], "the log with storage " + how)
+        ExpectEqual(FirstLog(page), [said], "the log with storage " + how)
         d = Designer(page)
         d.paintCell(5, 5)
         ExpectEqual(d.save(), ["Saved maps/kept-nowhere"], "a save with storage " + how)
@@ -516,7 +526,7 @@ def Tabs(t, browser, url):
     ExpectEqual(da.save(), ["Saved maps/village"], "tab A's save")
     savedA = a.readFile("/maps/village")
     WaitFor(lambda: "maps/village was saved in another tab" in b.stderr(),
-            "tab B's word of tab A's save")
+            "tab B's word of tab A's save", timeout=30)
     messages = [m for m in db.save() if not m.startswith("maps/village changed")]
     kept = "Saved maps/village (the file it replaced is kept as maps/.village.replaced-"
     ExpectEqual([m[:len(kept)] for m in messages], [kept], "tab B's save over tab A's")
@@ -524,7 +534,7 @@ def Tabs(t, browser, url):
     ExpectEqual(b.readFile("/" + copy), savedA, "the copy tab B kept of tab A's save")
     savedB = b.readFile("/maps/village")
     WaitFor(lambda: "maps/village was saved in another tab" in a.stderr(),
-            "tab A's word of tab B's save")
+            "tab A's word of tab B's save", timeout=30)
     # Tab A, with nothing unsaved, may have loaded the changed file on its own first.
     ExpectEqual(da.load()[-1:], ["Loaded maps/village"], "tab A's load")
     ExpectEqual(a.readFile("/maps/village"), savedB, "the map tab A loaded")
