@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
+#include "video/StatusLine.h"
 #include "video/VideoManager.h"
 #include "video/WindowTitle.h"
 
@@ -146,6 +147,7 @@ void InputManager::update() {
         handledEvent = true;
         switch (event.type) {
             case SDL_KEYDOWN:
+                EndStatusAtAction();
                 TrackModifiers(event.key);
                 handleKeyPress(event.key.keysym);
                 break;
@@ -159,7 +161,10 @@ void InputManager::update() {
                 mouseY = event.motion.y;
                 dragAction();
                 break;
-            case SDL_MOUSEBUTTONDOWN: handlePress(event.button.button); break;
+            case SDL_MOUSEBUTTONDOWN:
+                EndStatusAtAction();
+                handlePress(event.button.button);
+                break;
             case SDL_MOUSEBUTTONUP: handleRelease(event.button.button); break;
             case SDL_QUIT: application->quit = true; break;
             case SDL_VIDEOEXPOSE: exposed = true; break;

@@ -286,7 +286,8 @@ void NoticeChangedMapFile() {
     if (mapManager->hasUnsavedChanges()) {
         ShowStatus(kept.mapPath +
                    " changed on disk; your unsaved changes are kept, and the next "
-                   "save keeps the file as it is now as a copy first");
+                   "save keeps the file as it is now as a copy first",
+                   StatusLasts::UntilAction);
         return;
     }
     auto before = std::make_unique<MapContents>();

@@ -61,8 +61,13 @@ bool MapManager::saveMap(const char* name) {
     lastFile = std::move(contents);
     rememberSeen(path, text.str());
     ++saves;
-    ShowStatus("Saved " + path +
-               (kept.empty() ? "" : " (the file it replaced is kept as " + kept + ")"));
+    // A kept copy is named once only: the message waits for the designer.
+    if (kept.empty()) {
+        ShowStatus("Saved " + path);
+    } else {
+        ShowStatus("Saved " + path + " (the file it replaced is kept as " + kept + ")",
+                   StatusLasts::UntilAction);
+    }
     return true;
 }
 

@@ -456,6 +456,21 @@ TEST_F(QuietFrameTest, FramesAtRestDoNothingAndOthersPresentWhatChanged) {
     EXPECT_EQ(seen, "w-- r- - r r- -- r- r- ww w- w- ww ");
 }
 
+// A message that waits for the designer rests like any still picture past
+// three seconds, and goes with the next key.
+TEST_F(QuietFrameTest, AMessageWaitingForAnActionRestsUntilIt) {
+    std::string seen = run(2, "start");
+    ShowStatus("Saved maps/village (the file it replaced is kept as maps/.village.replaced-1)",
+               StatusLasts::UntilAction);
+    seen += run(2, "shown");
+    statusMessage.shownAt = SDL_GetTicks() - 3000;
+    seen += run(2, "three seconds on");
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PushKey(SDL_KEYUP, SDLK_a);
+    seen += run(2, "a key");
+    EXPECT_EQ(seen, "w- r- -- r- ");
+}
+
 // A moving outline presents its old and its new place, and the readout.
 TEST_F(QuietFrameTest, AMovingOutlinePresentsOnlyWhereItWasAndIs) {
     ChooseActions(true);

@@ -277,4 +277,63 @@ TEST_F(RecoveryFilesTest, AMapFileChangedBehindTheEditorIsNoticed) {
     frame();
     EXPECT_EQ(CurrentStatus(), saved) << "its own save taken for a change";
 }
+
+struct Lasting {
+    const char* name;
+    std::function<void()> show;
+    bool aged;                     // three seconds have passed since it showed
+    std::function<void()> action;  // what the designer does then
+    bool stays;
+};
+
+// The notice of a changed file and the save that names the copy it kept wait
+// for the designer's next press or key; pointer motion is no action, and
+// every other message keeps its three seconds whatever the designer does.
+TEST_F(RecoveryFilesTest, MessagesNamingTheOtherVersionStayUntilTheNextAction) {
+    const auto notice = [this] {
+        paint(5);
+        WriteBytes("maps/village", MapOfTile(3));
+        PushActive(1, SDL_APPINPUTFOCUS);
+        frame();
+    };
+    const auto keptCopy = [notice] {
+        notice();
+        pressKey(SDLK_s, KMOD_LCTRL);
+    };
+    const auto ordinary = [] { pressKey(SDLK_s, KMOD_LCTRL); };
+    const auto nothing = [] { frame(); };
+    const auto motion = [] {
+        PushMotion(300, 300);
+        frame();
+    };
+    const auto key = [] { pressKey(SDLK_a); };
+    const auto press = [this] { click(544 + 2 * 32 + 16, 16); };  // a tile chosen
+    const Lasting cases[] = {
+        {"notice, no action", notice, true, nothing, true},
+        {"notice, pointer motion", notice, true, motion, true},
+        {"notice, a key", notice, false, key, false},
+        {"notice, a press", notice, false, press, false},
+        {"kept copy, no action", keptCopy, true, nothing, true},
+        {"kept copy, a key", keptCopy, false, key, false},
+        {"ordinary, three seconds", ordinary, true, nothing, false},
+        {"ordinary, a key within them", ordinary, false, key, true},
+    };
+    for (const Lasting& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Extras);
+        c.show();
+        const std::string shown = CurrentStatus();
+        ASSERT_FALSE(shown.empty());
+        if (c.aged) statusMessage.shownAt = SDL_GetTicks() - 3000;
+        c.action();
+        EXPECT_EQ(CurrentStatus(), c.stays ? shown : "");
+        if (c.stays && c.aged) {
+            EXPECT_EQ(StatusMsLeft(), -1) << "a timer set for no expiry";
+        }
+        ResetProgramState();
+        WriteBytes("maps/village", MapOfTile(1));
+        for (const std::string& name : EntriesIn("maps"))
+            if (name != "village") fs::remove("maps/" + name);
+    }
+}
 }  // namespace

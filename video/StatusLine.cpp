@@ -14,21 +14,28 @@ namespace {
 const Uint32 ShowForMs = 3000;
 }  // namespace
 
-void ShowStatus(const std::string& text) {
-    statusMessage = {text, SDL_GetTicks()};
+void ShowStatus(const std::string& text, StatusLasts lasts) {
+    statusMessage = {text, SDL_GetTicks(), lasts};
     // Names in messages come from the command line and engine.cfg.
     std::fprintf(stderr, "%s\n", Printable(text).c_str());
 }
 
 const std::string& CurrentStatus() {
     std::string& text = statusMessage.text;
-    if (!text.empty() && SDL_GetTicks() - statusMessage.shownAt >= ShowForMs) text.clear();
+    if (!text.empty() && statusMessage.lasts == StatusLasts::ThreeSeconds &&
+        SDL_GetTicks() - statusMessage.shownAt >= ShowForMs) {
+        text.clear();
+    }
     return text;
 }
 
 int StatusMsLeft() {
-    if (CurrentStatus().empty()) return -1;
+    if (CurrentStatus().empty() || statusMessage.lasts == StatusLasts::UntilAction) return -1;
     return static_cast<int>(ShowForMs - (SDL_GetTicks() - statusMessage.shownAt));
+}
+
+void EndStatusAtAction() {
+    if (statusMessage.lasts == StatusLasts::UntilAction) statusMessage = StatusMessage();
 }
 
 void DrawStatusLine(const std::string& text) {
