@@ -8,6 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__SSE2__) && !defined(TORQMAP_PORTABLE)
+#include <emmintrin.h>
+#endif
+
 enum {
     TileCount = TORQMAP_SIZE * TORQMAP_SIZE,
     FreshTile = 16,
@@ -27,10 +31,12 @@ typedef struct {
 } object_list;
 
 struct torqmap {
-    int32_t tiles[TORQMAP_SIZE][TORQMAP_SIZE]; /* [x][y] */
-    object_list kinds[2];                      /* A, B */
+    int32_t tiles[TileCount]; /* column by column, as the file gives them */
+    object_list kinds[2];     /* A, B */
     torqmap_allocator allocator;
 };
+
+static size_t Cell(int x, int y) { return (size_t)x * TORQMAP_SIZE + (size_t)y; }
 
 static void *Resize(const torqmap_allocator *allocator, void *block, size_t size) {
     return allocator->resize(allocator->context, block, size);
@@ -73,16 +79,23 @@ static int Append(torqmap *map, object_list *list, torqmap_object object) {
     return 1;
 }
 
-torqmap *torqmap_new(const torqmap_allocator *allocator) {
+/* A map with no objects and its tiles not yet set; NULL without memory. */
+static torqmap *Allocate(const torqmap_allocator *allocator) {
     const torqmap_allocator standard = {ResizeWithMalloc, NULL};
     const torqmap_allocator *chosen = allocator ? allocator : &standard;
     torqmap *map = (torqmap *)Resize(chosen, NULL, sizeof(torqmap));
+    if (!map) return NULL;
+    memset(map->kinds, 0, sizeof map->kinds);
+    map->allocator = *chosen;
+    return map;
+}
+
+torqmap *torqmap_new(const torqmap_allocator *allocator) {
+    torqmap *map = Allocate(allocator);
     int x, y;
     if (!map) return NULL;
-    memset(map, 0, sizeof *map);
-    map->allocator = *chosen;
     for (x = 0; x < TORQMAP_SIZE; ++x)
-        for (y = 0; y < TORQMAP_SIZE; ++y) map->tiles[x][y] = FreshTile;
+        for (y = 0; y < TORQMAP_SIZE; ++y) map->tiles[Cell(x, y)] = FreshTile;
     return map;
 }
 
@@ -97,11 +110,13 @@ void torqmap_free(torqmap *map) {
 
 static int OnMap(int x, int y) { return x >= 0 && x < TORQMAP_SIZE && y >= 0 && y < TORQMAP_SIZE; }
 
-int32_t torqmap_tile(const torqmap *map, int x, int y) { return OnMap(x, y) ? map->tiles[x][y] : 0; }
+int32_t torqmap_tile(const torqmap *map, int x, int y) {
+    return OnMap(x, y) ? map->tiles[Cell(x, y)] : 0;
+}
 
 int torqmap_set_tile(torqmap *map, int x, int y, int32_t tile) {
     if (!OnMap(x, y)) return 0;
-    map->tiles[x][y] = tile;
+    map->tiles[Cell(x, y)] = tile;
     return 1;
 }
 
@@ -213,6 +228,23 @@ static int Next(reader *r, int32_t *value) {
  * time, so that each token's start is known without waiting for the last
  * token's end; Next reads every other token, with the same result. */
 
+#if defined(__SSE2__) && !defined(TORQMAP_PORTABLE)
+/* Bit i set where b[i] is white space, for 64 bytes, sixteen at a time: a
+ * blank, or a byte 9 to 13 (tab to return). */
+static uint64_t SpaceBits(const unsigned char *b) {
+    const __m128i blank = _mm_set1_epi8(' '), nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4);
+    uint64_t bits = 0;
+    int at;
+    for (at = 0; at < 64; at += 16) {
+        const __m128i bytes = _mm_loadu_si128((const __m128i *)(const void *)(b + at));
+        const __m128i control = _mm_sub_epi8(bytes, nine);
+        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, blank),
+                                           _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
+        bits |= (uint64_t)(uint16_t)_mm_movemask_epi8(space) << at;
+    }
+    return bits;
+}
+#else
 /* Eight bytes as a number, the first lowest. */
 static uint64_t LittleEndian(const unsigned char *b) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -226,13 +258,13 @@ static uint64_t LittleEndian(const unsigned char *b) {
 #endif
 }
 
-/* Bit i set where b[i] is white space, for n <= 64 bytes; eight bytes at a
- * time, each byte tested on its 7 low bits and its top bit clear. */
-static uint64_t SpaceBits(const unsigned char *b, size_t n) {
+/* Bit i set where b[i] is white space, for 64 bytes; eight bytes at a time,
+ * each byte tested on its 7 low bits and its top bit clear. */
+static uint64_t SpaceBits(const unsigned char *b) {
     const uint64_t low = 0x0101010101010101u, high = 0x8080808080808080u;
     uint64_t bits = 0;
-    size_t at;
-    for (at = 0; at + 8 <= n; at += 8) {
+    int at;
+    for (at = 0; at < 64; at += 8) {
         const uint64_t word = LittleEndian(b + at);
         const uint64_t seven = word & ~high;
         const uint64_t blank = ~((seven ^ 0x20 * low) + 0x7F * low);
@@ -241,15 +273,15 @@ static uint64_t SpaceBits(const unsigned char *b, size_t n) {
         /* Each byte's flag to one bit of the top byte, byte 0 lowest. */
         bits |= ((flags >> 7) * 0x0102040810204080u >> 56) << at;
     }
-    for (; at < n; ++at) bits |= (uint64_t)IsSpace((char)b[at]) << at;
     return bits;
 }
+#endif
 
-static int LowestBit(uint64_t bits) {
+static unsigned LowestBit(uint64_t bits) {
 #if defined(__GNUC__)
-    return __builtin_ctzll(bits);
+    return (unsigned)__builtin_ctzll(bits);
 #else
-    int at = 0;
+    unsigned at = 0;
     while (!(bits & 1)) {
         bits >>= 1;
         ++at;
@@ -258,13 +290,16 @@ static int LowestBit(uint64_t bits) {
 #endif
 }
 
-/* Where tokens start in the block of up to 64 bytes at offset first. */
+/* Where tokens start in the block of 64 bytes at offset first; none unless
+ * three bytes past the block are in the input too, as a short number is read
+ * four bytes at once. */
 static uint64_t BlockStarts(const reader *r, size_t first) {
     const size_t size = (size_t)(r->end - r->bytes);
-    const size_t n = size - first < 64 ? size - first : 64;
-    const uint64_t spaces = SpaceBits((const unsigned char *)r->bytes + first, n);
-    const uint64_t before = spaces << 1 | (uint64_t)(first == 0 || IsSpace(r->bytes[first - 1]));
-    return ~spaces & before & (n == 64 ? ~(uint64_t)0 : ((uint64_t)1 << n) - 1);
+    uint64_t spaces, before;
+    if (size < 67 || first > size - 67) return 0;
+    spaces = SpaceBits((const unsigned char *)r->bytes + first);
+    before = spaces << 1 | (uint64_t)(first == 0 || IsSpace(r->bytes[first - 1]));
+    return ~spaces & before;
 }
 
 /* The quick reading's place: the starts of block's tokens not yet read, the
@@ -286,12 +321,24 @@ static cursor CursorAt(const reader *r) {
     return c;
 }
 
+/* Four bytes as a number, the first lowest. */
+static uint32_t LittleEndian4(const unsigned char *b) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint32_t word;
+    memcpy(&word, b, sizeof word);
+    return word;
+#else
+    return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+#endif
+}
+
 /* 1 with value and c past the next token when it is a short number; else 0,
  * with nothing taken. */
 static inline int ShortNumber(const reader *r, cursor *c, int32_t *value) {
     const size_t size = (size_t)(r->end - r->bytes);
     const char *p;
-    unsigned d0, d1, d2, two, three, number;
+    uint32_t word, others, digits;
+    unsigned length;
     while (!c->starts) {
         if (c->next >= size) return 0;
         c->block = r->bytes + c->next;
@@ -299,18 +346,19 @@ static inline int ShortNumber(const reader *r, cursor *c, int32_t *value) {
         c->next += 64;
     }
     p = c->block + LowestBit(c->starts);
-    if (r->end - p < 4) return 0;
-    d0 = (unsigned char)p[0] - '0';
-    d1 = (unsigned char)p[1] - '0';
-    d2 = (unsigned char)p[2] - '0';
-    /* Without a branch on the length, which no branch predictor can guess. */
-    two = (unsigned)(d0 <= 9) & (unsigned)(d1 <= 9);
-    three = two & (unsigned)(d2 <= 9);
-    if (d0 > 9 || !IsSpace(p[1 + two + three])) return 0;
-    number = d0 + two * (d0 * 9 + d1);
-    *value = (int32_t)(number + three * (number * 9 + d2));
+    word = LittleEndian4((const unsigned char *)p);
+    /* A byte's top bit where it is no digit; a carry or a borrow reaches only
+     * the bytes after such a byte. The last byte counts as one, so that the
+     * length is 0 to 3 without a branch on it. */
+    others = (((word + 0x46464646u) | (word - 0x30303030u)) & 0x80808080u) | 0x80000000u;
+    length = LowestBit(others) / 8;
+    /* A token never starts with white space: a length of 0 fails here too. */
+    if (!IsSpace(p[length])) return 0;
+    /* The digits to the top bytes, the rest zero. */
+    digits = (word - 0x30303030u) << (32 - 8 * length);
+    *value = (int32_t)((digits >> 8 & 0xFF) * 100 + (digits >> 16 & 0xFF) * 10 + (digits >> 24));
     c->starts &= c->starts - 1;
-    c->after = p + 1 + two + three;
+    c->after = p + length;
     return 1;
 }
 
@@ -368,20 +416,16 @@ static int ReadRecords(reader *r, torqmap *map, object_list *list, int32_t marke
 
 static int ReadGrid(reader *r, torqmap *map) {
     int i = 0;
-    while (i < TileCount) {
-        const int y = i % TORQMAP_SIZE, wanted = TORQMAP_SIZE - y;
-        int32_t *column = map->tiles[i / TORQMAP_SIZE];
-        const int read = ShortNumbers(r, column + y, wanted);
-        i += read;
-        if (read == wanted) continue;
-        if (!Next(r, &column[y + read])) {
+    for (;;) {
+        i += ShortNumbers(r, map->tiles + i, TileCount - i);
+        if (i == TileCount) return 1;
+        if (!Next(r, &map->tiles[i])) {
             char what[64];
             snprintf(what, sizeof what, "in the grid, after %d of %d tiles", i, TileCount);
             return EndedBefore(r, what);
         }
         ++i;
     }
-    return 1;
 }
 
 static int ReadSections(reader *r, torqmap *map) {
@@ -404,7 +448,8 @@ torqmap *torqmap_parse_with(const char *bytes, size_t size, const torqmap_alloca
         Fail(error, 0, "the file is larger than %d MiB", (int)(TORQMAP_MAX_BYTES >> 20));
         return NULL;
     }
-    map = torqmap_new(allocator);
+    /* Every tile is read, or the map is refused. */
+    map = Allocate(allocator);
     if (!map) {
         Fail(error, 0, "out of memory");
         return NULL;
@@ -470,7 +515,7 @@ static size_t WriteMap(const torqmap *map, char *buffer, size_t capacity) {
     w.size = 0;
     PutNumber(&w, TORQMAP_SIZE, "\r\n");
     for (x = 0; x < TORQMAP_SIZE; ++x) {
-        for (y = 0; y < TORQMAP_SIZE; ++y) PutNumber(&w, map->tiles[x][y], " ");
+        for (y = 0; y < TORQMAP_SIZE; ++y) PutNumber(&w, map->tiles[Cell(x, y)], " ");
         Put(&w, "\r\n", 2);
     }
     PutRecords(&w, &map->kinds[0], TORQMAP_END_OF_A);
@@ -510,7 +555,7 @@ static int CheckCells(const torqmap *map, torqmap_error *fault) {
     int x, y;
     for (y = 0; y < TORQMAP_SIZE; ++y) {
         for (x = 0; x < TORQMAP_SIZE; ++x) {
-            const int32_t tile = map->tiles[x][y];
+            const int32_t tile = map->tiles[Cell(x, y)];
             if (tile >= 0 && tile < TORQMAP_SHEET_TILES) continue;
             Fail(fault, 0, "cell %d, %d: tile %ld is not in the tile sheet %s", x, y, (long)tile,
                  SheetRange);
