@@ -50,6 +50,28 @@ bool IsQuestionMark(int key, int modifiers) {
     return key == SDLK_QUESTION || (key == SDLK_SLASH && (modifiers & KMOD_SHIFT));
 }
 
+void ToolKey(int key, int modifiers) {
+    if (key == SDLK_r) {
+        toggleSelectMode();
+    } else if (key == SDLK_f) {
+        fillSelectionAction();
+    } else if (key == SDLK_x || key == SDLK_y || key == SDLK_z) {
+        flipStampAction(key);
+    } else if (key == SDLK_DELETE || key == SDLK_BACKSPACE) {
+        removeObjectAction();
+    } else if (key == SDLK_g) {
+        toggleGridAction();
+    } else if (key == SDLK_F1 || IsQuestionMark(key, modifiers)) {
+        showKeyHelpAction();
+    }
+}
+
+// Placing objects, the tile chosen shows nowhere else.
+void SayTileChosen() {
+    if (editMode != PaintTiles)
+        ShowStatus("Tile " + std::to_string(mapManager->selectedTile) + " chosen for painting");
+}
+
 bool OnPalette(int x, int y) {
     return TilePalette.contains(x, y) || PaletteA.contains(x, y) || PaletteB.contains(x, y);
 }
@@ -62,6 +84,7 @@ void DesignerActions::press() {
 }
 
 void DesignerActions::drag() {
+    pointerTakesCursor();
     if (inputManager->leftButtonHeld != 1 || editMode != PaintTiles || stampToolHoldsDrag()) return;
     for (const Cell& cell : StrokeCells()) paintBrushAt(cell.x, cell.y);
 }
@@ -99,9 +122,7 @@ void DesignerActions::designerRightRelease() {
         return;
     }
     rightRelease();
-    // Placing objects, the tile chosen shows nowhere else.
-    if (editMode != PaintTiles)
-        ShowStatus("Tile " + std::to_string(mapManager->selectedTile) + " chosen for painting");
+    SayTileChosen();
 }
 
 void DesignerActions::load() {
@@ -119,22 +140,35 @@ bool DesignerActions::takesPress() { return hideKeyHelp(); }
 void DesignerActions::keyPress(int key, int modifiers) {
     if (modifiers & KMOD_CTRL) {
         CtrlKey(key, modifiers & KMOD_SHIFT);
-    } else if (key == SDLK_r) {
-        toggleSelectMode();
-    } else if (key == SDLK_f) {
-        fillSelectionAction();
-    } else if (key == SDLK_x || key == SDLK_y || key == SDLK_z) {
-        flipStampAction(key);
-    } else if (key == SDLK_DELETE || key == SDLK_BACKSPACE) {
-        removeObjectAction();
-    } else if (key == SDLK_g) {
-        toggleGridAction();
-    } else if (key == SDLK_F1 || IsQuestionMark(key, modifiers)) {
-        showKeyHelpAction();
+    } else if (!cursorKey(key)) {
+        ToolKey(key, modifiers);
     }
 }
 
 bool DesignerActions::escapeEnds(bool pressedInWindow) { return pressedInWindow && !cancelOne(); }
+
+bool DesignerActions::cursorKey(int key) {
+    switch (key) {
+        case SDLK_LEFT: moveCursorAction(-1, 0); return true;
+        case SDLK_RIGHT: moveCursorAction(1, 0); return true;
+        case SDLK_UP: moveCursorAction(0, -1); return true;
+        case SDLK_DOWN: moveCursorAction(0, 1); return true;
+        case SDLK_SPACE: paintAtKeyCursor(); return true;
+        case SDLK_LEFTBRACKET: StepSelectedTile(-1); SayTileChosen(); return true;
+        case SDLK_RIGHTBRACKET: StepSelectedTile(1); SayTileChosen(); return true;
+        default: return false;
+    }
+}
+
+void DesignerActions::paintAtKeyCursor() {
+    if (editMode != PaintTiles) {
+        ShowStatus("Space paints only while painting tiles");
+        return;
+    }
+    const Cell c = KeyCursorCell();
+    paintBrushAt(c.x, c.y);
+    history.endStroke();
+}
 
 void DesignerActions::paintCell(int cx, int cy) {
     history.notePaint(cx, cy);

@@ -46,4 +46,8 @@ protected:
 private:
     // Takes or drops a stamp, else steps the tile on as the plain set does.
     void designerRightRelease();
+    // The arrow keys, Space, [ and ]: true when key was one of them.
+    bool cursorKey(int key);
+    // Space: the brush at the cell cursor, one undoable step as a click is.
+    void paintAtKeyCursor();
 };

@@ -135,6 +135,21 @@ void removeObjectAction() {
     }
 }
 
+Cell KeyCursorCell() {
+    if (!tools.keyCursor) {
+        tools.keyCursor = true;
+        tools.cursorCell = inputManager->pointerOverMap() ? inputManager->pointerCell() : Cell{0, 0};
+    }
+    return tools.cursorCell;
+}
+
+void moveCursorAction(int dx, int dy) {
+    const Cell c = KeyCursorCell();
+    tools.cursorCell = {std::clamp(c.x + dx, 0, MapSize - 1), std::clamp(c.y + dy, 0, MapSize - 1)};
+}
+
+void pointerTakesCursor() { tools.keyCursor = false; }
+
 void toggleGridAction() { tools.gridShown = !tools.gridShown; }
 
 void showKeyHelpAction() { tools.helpShown = true; }

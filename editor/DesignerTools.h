@@ -21,6 +21,10 @@ struct ToolState {
     // motion paints the line from there.
     bool stroking = false;
     Cell strokeCell = {0, 0};
+    // The arrow keys moved the cell cursor last, not the pointer: the
+    // outline and Space act at cursorCell.
+    bool keyCursor = false;
+    Cell cursorCell = {0, 0};
 };
 
 extern ToolState tools;
@@ -45,6 +49,13 @@ void toolRelease(bool fill);
 void pickAction();
 // Delete or Backspace: removes the object drawn on top at the pointer's cell.
 void removeObjectAction();
+// An arrow key: moves the cell cursor by (dx, dy), kept on the map. Taking
+// over from the pointer, it starts at the pointer's cell, else the top-left.
+void moveCursorAction(int dx, int dy);
+// The pointer moved: the outline follows it again.
+void pointerTakesCursor();
+// Where Space paints: the cell cursor, started as an arrow key starts it.
+Cell KeyCursorCell();
 void toggleGridAction();
 void showKeyHelpAction();
 // Hides the key help if it shows; true when it did.

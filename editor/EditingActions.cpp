@@ -86,8 +86,7 @@ void PlainActions::leftRelease(int x, int y) {
 
 void PlainActions::rightRelease() {
     inputManager->rightButtonHeld = 0;
-    int& tile = mapManager->selectedTile;
-    tile = tile + 1 > LastTerrainTile ? 0 : tile + 1;
+    StepSelectedTile(1);
 }
 
 void PlainActions::paintCell(int cx, int cy) {
@@ -104,5 +103,15 @@ void PlainActions::removeLast(char, std::vector<MapObject>& objects) {
 }
 
 void PlainActions::endLeftDrag() { inputManager->leftButtonHeld = 0; }
+
+void StepSelectedTile(int step) {
+    int& tile = mapManager->selectedTile;
+    if (step > 0) {
+        tile = tile + 1 > LastTerrainTile ? 0 : tile + 1;
+    } else {
+        // From a tile past the terrain, as from the first, down is the last terrain tile.
+        tile = tile <= 0 || tile > LastTerrainTile ? LastTerrainTile : tile - 1;
+    }
+}
 
 void saveAction() { mapManager->saveMap(application->mapName().c_str()); }

@@ -53,5 +53,8 @@ protected:
     virtual void endLeftDrag();
 };
 
+// The tile chosen for painting, step (+1 or -1) on through the terrain tiles, wrapping.
+void StepSelectedTile(int step);
+
 // The Save button (and, in the designer's set, Ctrl+S): the map named by the application.
 void saveAction();

@@ -25,6 +25,7 @@ const HelpLine KeyHelpLines[] = {
     {"Ctrl+Shift + click", "replace the tile everywhere"},
     {"Middle click", "pick the tile or object"},
     {"Right click", "next tile"},
+    {"Arrows, Space, [ ]", "cursor, paint there, tile -/+"},
     {"Shift + drag object", "move it (placing objects)"},
     {"Delete, Backspace", "remove the object there"},
     {"R", "select: drag, Ctrl+click tile"},
@@ -79,10 +80,9 @@ OutlineView CurrentOutline() {
         frame.dashed = dashed;
         return frame;
     }
-    if (inputManager->leftButtonHeld || inputManager->rightButtonHeld ||
-        !inputManager->pointerOverMap())
-        return {};
-    const Cell c = inputManager->pointerCell();
+    if (inputManager->leftButtonHeld || inputManager->rightButtonHeld) return {};
+    if (!tools.keyCursor && !inputManager->pointerOverMap()) return {};
+    const Cell c = tools.keyCursor ? tools.cursorCell : inputManager->pointerCell();
     if (editMode != PaintTiles) return CellsFrame(c.x, c.y, c.x, c.y);
     return CellsFrame(c.x, c.y, std::min(c.x + brushSize, MapSize) - 1,
                       std::min(c.y + brushSize, MapSize) - 1);

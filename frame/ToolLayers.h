@@ -22,9 +22,9 @@ struct OutlineView {
 bool operator==(const OutlineView& a, const OutlineView& b);
 
 // The frame for the editor's state now: while a rectangle is dragged, the
-// rectangle; else what the stamp tools frame (StampTools.h); else, with the pointer over the map
-// and no button held, the brush square (clipped to the map) or, placing objects, the pointer's
-// cell; none while the key help shows.
+// rectangle; else what the stamp tools frame (StampTools.h); else, with no button held and the
+// pointer over the map or the arrow keys moving the cell cursor last, the brush square there
+// (clipped to the map) or, placing objects, that cell; none while the key help shows.
 OutlineView CurrentOutline();
 void DrawOutline(const OutlineView& outline, SDL_Surface* target);
 

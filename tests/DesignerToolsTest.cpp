@@ -509,6 +509,105 @@ TEST_F(ToolsTest, KeyHelpShowsOnF1OrQuestionMarkAndAnyKeyOrClickOnlyHidesIt) {
     EXPECT_TRUE(application->quit);
 }
 
+// The cell cursor: the arrow keys move it, Space paints the brush there.
+struct CursorCase {
+    const char* name;
+    bool pointerOnMap;  // at cell (10, 4) before the keys, else never moved
+    int brush;
+    std::vector<SDLKey> keys;
+    Cells painted;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
+class CursorTest : public ToolsTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(CursorTest, SpacePaintsTheBrushWhereTheArrowsMovedTheCursor) {
+    const CursorCase& c = GetParam();
+    start(ExtrasConfig);
+    Choose(5);
+    brushSize = c.brush;
+    if (c.pointerOnMap) Move(At(10, 4));
+    for (SDLKey key : c.keys) Key(key);
+    EXPECT_EQ(CellsHolding(5), c.painted);
+}
+
+const Cell Last = {MapSize - 1, MapSize - 1};
+
+std::vector<SDLKey> DownsThenSpace(int downs) {
+    std::vector<SDLKey> keys(downs, SDLK_DOWN);
+    keys.push_back(SDLK_SPACE);
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CursorTest,
+    ::testing::Values(
+        CursorCase{"StartsAtThePointersCell", true, 1,
+                   {SDLK_RIGHT, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE}, {{12, 5}}},
+        CursorCase{"SpaceAloneAtThePointer", true, 2, {SDLK_SPACE}, BrushSquare(10, 4, 2)},
+        CursorCase{"StartsTopLeftWithoutThePointerAndStaysOnTheMap", false, 1,
+                   {SDLK_LEFT, SDLK_UP, SDLK_SPACE, SDLK_RIGHT, SDLK_SPACE}, {{0, 0}, {1, 0}}},
+        CursorCase{"TheBrushIsClippedAtTheEdge", false, 2, DownsThenSpace(MapSize + 1),
+                   {{0, Last.y}, {1, Last.y}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolsTest, TheCursorKeepsOnTheMapAndThePointerTakesItBack) {
+    start(ExtrasConfig);
+    Choose(5);
+    brushSize = 2;
+    for (int i = 0; i < MapSize + 3; ++i) Key(SDLK_RIGHT);
+    for (int i = 0; i < MapSize + 3; ++i) Key(SDLK_DOWN);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(CellsHolding(5), Cells({{Last.x, Last.y}}));
+    Move(At(20, 20));
+    frame();
+    Key(SDLK_LEFT);
+    Key(SDLK_SPACE);
+    Cells expected = BrushSquare(19, 20, 2);
+    expected.insert({Last.x, Last.y});
+    EXPECT_EQ(CellsHolding(5), expected);
+    // One undo step for each Space, as for each click.
+    Key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(CellsHolding(5), Cells({{Last.x, Last.y}}));
+    Key(SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(CellsHolding(5), Cells());
+}
+
+TEST_F(ToolsTest, SpacePaintsOnlyWhilePainting) {
+    start(ExtrasConfig);
+    editMode = PlaceObjectA;
+    mapManager->selectedTile = 5;
+    Key(SDLK_SPACE);
+    EXPECT_EQ(CellsHolding(5), Cells());
+    EXPECT_EQ(CurrentStatus(), "Space paints only while painting tiles");
+}
+
+// [ and ] step the tile down and up through the terrain tiles, wrapping as the right click does.
+TEST_F(ToolsTest, BracketsStepTheChosenTileAsTheRightClickDoes) {
+    start(ExtrasConfig);
+    struct Step {
+        int from;
+        SDLKey key;
+        int to;
+    };
+    for (const Step& step : {Step{5, SDLK_RIGHTBRACKET, 6}, Step{5, SDLK_LEFTBRACKET, 4},
+                             Step{15, SDLK_RIGHTBRACKET, 0}, Step{0, SDLK_LEFTBRACKET, 15},
+                             Step{20, SDLK_RIGHTBRACKET, 0}, Step{20, SDLK_LEFTBRACKET, 15}}) {
+        Choose(step.from);
+        Key(step.key);
+        EXPECT_EQ(mapManager->selectedTile, step.to) << step.from << " " << step.key;
+        Choose(step.from);
+        if (step.key == SDLK_RIGHTBRACKET) {
+            ClickAt(At(3, 3), SDL_BUTTON_RIGHT);
+            EXPECT_EQ(mapManager->selectedTile, step.to) << "right click from " << step.from;
+        }
+    }
+    editMode = PlaceObjectB;
+    Key(SDLK_LEFTBRACKET);
+    EXPECT_EQ(CurrentStatus(), "Tile 15 chosen for painting");
+}
+
 // With extras absent or 0 the same events do what they always did.
 class PlainEventsTest : public ToolsTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -522,7 +621,9 @@ TEST_P(PlainEventsTest, ChangeTheMapAsWithoutTheTools) {
     Drag({At(0, 0), At(40, 40)}, KMOD_LSHIFT);  // paints at the press and the motion only
     ClickAt(At(20, 2), SDL_BUTTON_LEFT, KMOD_LCTRL);
     ClickAt(At(10, 4), SDL_BUTTON_MIDDLE);
-    for (SDLKey key : {SDLK_DELETE, SDLK_BACKSPACE, SDLK_g, SDLK_F1, SDLK_QUESTION}) Key(key);
+    for (SDLKey key : {SDLK_DELETE, SDLK_BACKSPACE, SDLK_g, SDLK_F1, SDLK_QUESTION, SDLK_RIGHT,
+                       SDLK_DOWN, SDLK_SPACE, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET})
+        Key(key);
     Key(SDLK_SLASH, KMOD_LSHIFT);
     Cells expected = BrushSquare(0, 0, 2);
     for (const Cells& more : {BrushSquare(40, 40, 2), BrushSquare(20, 2, 2)})

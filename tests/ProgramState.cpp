@@ -57,7 +57,7 @@ std::vector<std::string> Leftovers(const Start& start) {
          "editing state");
     note(actionSet != nullptr, "a chosen set of actions");
     note(tools.gridShown || tools.helpShown || tools.rectangleDrag || tools.bucketPress ||
-             tools.stroking,
+             tools.stroking || tools.keyCursor,
          "the designer tools' state");
     const StampToolState& s = stampTools;
     note(s.selectMode || s.selected != 0 || s.drag != CellDrag::None || s.takingStamp || s.rightCancelled ||

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/EditorApplication.h"
+#include "editor/ActionSet.h"
 #include "editor/DesignerTools.h"
 #include "editor/EditingActions.h"
 #include "editor/InputManager.h"
@@ -96,6 +97,28 @@ TEST_F(ToolLayersTest, OutlinesAndTheRectangleFrameAreTheirRingsInTheMarkColour)
         for (auto [x, y] : Differences(shown, bare))
             EXPECT_TRUE(c.ring.count({x, y})) << c.name << ": pixel " << x << ", " << y;
     }
+}
+
+TEST_F(ToolLayersTest, TheOutlineFollowsTheCellCursorUntilThePointerMoves) {
+    const auto ringShown = [this] {
+        const Pixels shown = RepaintedFrame();
+        inputManager->leftButtonHeld = 1;
+        const Pixels bare = RepaintedFrame();
+        inputManager->leftButtonHeld = 0;
+        return Differences(shown, bare);
+    };
+    brushSize = 2;
+    PointAt(300, 300);  // cell 36, 36
+    ChosenActions().keyPress(SDLK_RIGHT, KMOD_NONE);
+    ChosenActions().keyPress(SDLK_RIGHT, KMOD_NONE);
+    ChosenActions().keyPress(SDLK_UP, KMOD_NONE);
+    EXPECT_EQ(ringShown(), RingOf(312, 288, 16, 16));
+    // Off the map the pointer leaves the cursor's outline where it is.
+    PointAt(520, 300);
+    EXPECT_EQ(ringShown(), RingOf(312, 288, 16, 16));
+    PointAt(100, 40);
+    dragAction();
+    EXPECT_EQ(ringShown(), RingOf(96, 40, 16, 16));
 }
 
 TEST_F(ToolLayersTest, NoOutlineOffTheMapWhileTheHelpShowsOrWithoutExtras) {

@@ -260,7 +260,8 @@ Module['onAbort'] = function(what) {
 // The editor takes keys only while its canvas has the focus, and only the
 // keys it uses (Ctrl+S saves the map, not the page); every other key is the
 // browser's: Tab moves the focus on, F5 reloads, Alt+Left goes back.
-var TorqEditorKeys = ['Escape', 'g', 'G', 'F1', '?', 'Delete', 'Backspace', 'Control', 'Shift'];
+var TorqEditorKeys = ['Escape', 'g', 'G', 'F1', '?', 'Delete', 'Backspace', 'Control', 'Shift',
+                      'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', ' ', '[', ']'];
 var TorqEditorCtrlKeys = ['s', 'z', 'y'];
 
 function TorqIsEditorKey(event) {

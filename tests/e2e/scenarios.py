@@ -804,7 +804,8 @@ def PlainKeys(t):
     before = editor.screenshot("painted")
     seen = len(editor.stderr().splitlines())
     for key in ("ctrl+z", "ctrl+y", "ctrl+shift+z", "ctrl+s", "Delete", "BackSpace", "g", "F1",
-                "question", "r", "f", "x", "y", "z", "ctrl+c", "ctrl+x", "ctrl+v"):
+                "question", "r", "f", "x", "y", "z", "ctrl+c", "ctrl+x", "ctrl+v", "Left", "Right",
+                "Up", "Down", "space", "bracketleft", "bracketright"):
         editor.key(key)
     editor.expectRunning("the keys of extras")
     if editor.stderr().splitlines()[seen:]:

@@ -29,7 +29,7 @@ import urllib.request
 from browser import Chromium, Page, StaticServer
 from designer import SAVE, CellPixel, Designer, SwatchPixel
 from mapfile import MapModel
-from harness import (MAP_AREA, WINDOW, Background, ExpectDifferent, ExpectSame, Failure,
+from harness import (MAP_AREA, WINDOW, Background, ExpectDifferent, ExpectSame, Failure, Rect,
                      KillGroup, Scenario)
 
 ALT, CTRL, SHIFT = 1, 2, 8  # DevTools' modifier bits
@@ -585,6 +585,22 @@ def Focused(page):
     return page.browser.evaluate("document.activeElement.id")
 
 
+def KeyboardPainting(t, page):
+    """From the pointer's cell 30, 30 the arrows move the cell cursor to 32, 31;
+    Space paints there, ] and [ step the tile up and back down."""
+    cell = Rect("cell 32, 31", 8 + 8 * 32 + 1, 8 + 8 * 31 + 1, 6, 6)
+    for name in ("ArrowRight", "ArrowRight", "ArrowDown"):
+        ExpectEqual(page.key(name), False, "the browser's share of " + name)
+    shots = []
+    for step in (None, "]", "["):
+        if step:
+            ExpectEqual(page.key(step), False, "the browser's share of " + step)
+        ExpectEqual(page.key(" "), False, "the browser's share of Space")
+        shots.append(page.screenshot("keyboard-space-%d" % len(shots)))
+    ExpectDifferent(shots[0], shots[1], cell, t.folder, "Space after ] at the cell cursor")
+    ExpectSame(shots[0], shots[2], cell, t.folder, "Space after ] and [ at the cell cursor")
+
+
 def Keyboard(t, browser, url):
     """A keyboard and a screen reader: the canvas has the focus, a name and a
     description of the keys; the editor takes its own keys and no others; Tab
@@ -619,6 +635,7 @@ def Keyboard(t, browser, url):
     ExpectEqual(Focused(page), "choose", "the focus after two Tabs")
     page.click(*CellPixel(30, 30))
     ExpectEqual(Focused(page), "canvas", "the focus after a click on the canvas")
+    KeyboardPainting(t, page)
     # The browser's own keys to reload and to go back leave the page.
     for name, modifiers in (("F5", 0), ("r", CTRL), ("ArrowLeft", ALT)):
         before = page.timeOrigin()
