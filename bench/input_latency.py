@@ -2,7 +2,9 @@
 until the pixels it changes are in the server's framebuffer, for a press on
 the map, a key that changes the picture (G, the grid) and a motion during a
 drag. Each gesture is made again and again, each after a pause of random
-length, so that it lands anywhere in a program's frame.
+length, so that it lands anywhere in a program's frame. Where on the screen
+each gesture lands is a program's Layout: the editor's (which the floors
+share) or Tiled's.
 
 The server must run with -fbdir (the framebuffer is read as a file) and
 -nocursor (a software cursor would change the pixels under the pointer
@@ -13,10 +15,9 @@ import random
 import statistics
 import time
 
+import collections
+
 WIDTH = 800
-CELL = 8
-MAP_ORIGIN = 8
-TILE_16 = (560, 80)  # a palette swatch of a tile the sample map does not hold
 MAX_TRIALS = 30  # the drag's cells fill one row of the map
 GESTURES = ("press on the map", "key (the grid)", "motion in a drag")
 
@@ -35,6 +36,23 @@ _xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_
                                        ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 XK_G = 0x67
+XK_CONTROL_L = 0xffe3
+
+
+class Layout(collections.namedtuple("Layout", "origin cell key control setUp")):
+    """origin: the screen point of the map's first cell; cell: the pixels
+    a cell spans, which are also the rows watched for a change; key: the
+    keysym that toggles the grid, with control: Control held; setUp(driver):
+    what makes a press paint, once the window shows."""
+
+
+def _PickTile16(driver):
+    driver.send(driver.move(560, 80))  # a palette swatch of a tile the sample map does not hold
+    driver.send(driver.button(True))
+    driver.send(driver.button(False))
+
+
+EDITOR = Layout(origin=(8, 8), cell=8, key=XK_G, control=False, setUp=_PickTile16)
 
 
 class Timeout(Exception):
@@ -44,21 +62,22 @@ class Timeout(Exception):
 class Driver:
     """XTest input to one server, timed against its framebuffer."""
 
-    def __init__(self, server):
+    def __init__(self, server, layout):
         self.server = server
+        self.layout = layout
         self.display = _x11.XOpenDisplay(server.display.encode())
         if not self.display:
             raise SystemExit("cannot open display %s" % server.display)
-        self.keyG = _x11.XKeysymToKeycode(self.display, XK_G)
 
     def close(self):
         _x11.XCloseDisplay(self.display)
 
     def band(self, y):
         """The framebuffer's bytes of the map cell row holding screen row y."""
-        top = (y - MAP_ORIGIN) // CELL * CELL + MAP_ORIGIN
+        cell, origin = self.layout.cell, self.layout.origin[1]
+        top = (y - origin) // cell * cell + origin
         start = self.server.pixels + top * WIDTH * 4
-        return start, start + CELL * WIDTH * 4
+        return start, start + cell * WIDTH * 4
 
     def send(self, fake):
         fake()
@@ -84,36 +103,42 @@ class Driver:
     def button(self, down):
         return lambda: _xtst.XTestFakeButtonEvent(self.display, 1, 1 if down else 0, 0)
 
-    def key(self, down):
-        return lambda: _xtst.XTestFakeKeyEvent(self.display, self.keyG, 1 if down else 0, 0)
+    def key(self, down, keysym=None):
+        code = _x11.XKeysymToKeycode(self.display, keysym or self.layout.key)
+        return lambda: _xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+
+    def control(self, down):
+        if self.layout.control:
+            self.send(self.key(down, XK_CONTROL_L))
+
+    def cellCentre(self, column, row):
+        (x, y), cell = self.layout.origin, self.layout.cell
+        return x + cell * column + cell // 2, y + cell * row + cell // 2
 
 
-def CellCentre(i):
+def CellCentre(driver, i):
     """The centre of the i-th cell visited: every third cell of rows 2, 5, 8..."""
-    column, row = 2 + 3 * (i % 20), 2 + 3 * (i // 20)
-    return MAP_ORIGIN + CELL * column + CELL // 2, MAP_ORIGIN + CELL * row + CELL // 2
+    return driver.cellCentre(2 + 3 * (i % 20), 2 + 3 * (i // 20))
 
 
-def DragCell(i):
+def DragCell(driver, i):
     """The centre of the i-th cell of the drag: every second cell of row 40,
     left to right, so that no stroke between two of them passes the next."""
-    return CellCentre(0)[0] + 2 * CELL * i, MAP_ORIGIN + CELL * 40 + CELL // 2
+    return driver.cellCentre(2 + 2 * i, 40)
 
 
 def Pause(rng):
     time.sleep(rng.uniform(0.05, 0.1))
 
 
-def Gestures(server, trials, seed):
+def Gestures(server, trials, seed, layout=EDITOR):
     """{gesture: [milliseconds of each trial]} for a program showing its
     window on server, at rest; at most MAX_TRIALS of each."""
     assert trials <= MAX_TRIALS
     rng = random.Random(seed)
-    driver = Driver(server)
+    driver = Driver(server, layout)
     try:
-        driver.send(driver.move(*TILE_16))
-        driver.send(driver.button(True))
-        driver.send(driver.button(False))
+        layout.setUp(driver)
         times = {name: [] for name in GESTURES}
 
         def timed(gesture, i, y, fake):
@@ -123,24 +148,26 @@ def Gestures(server, trials, seed):
                 raise Timeout("%s, trial %d" % (gesture, i + 1))
 
         for i in range(trials):
-            x, y = CellCentre(i)
+            x, y = CellCentre(driver, i)
             driver.send(driver.move(x, y))
             Pause(rng)
             timed(GESTURES[0], i, y, driver.button(True))
             driver.send(driver.button(False))
-        x, y = CellCentre(trials)
+        x, y = CellCentre(driver, trials)
         driver.send(driver.move(x, y))
         for i in range(trials):
             Pause(rng)
+            driver.control(True)
             timed(GESTURES[1], i, y, driver.key(True))
             driver.send(driver.key(False))
+            driver.control(False)
         Pause(rng)
-        x, y = DragCell(0)
+        x, y = DragCell(driver, 0)
         driver.send(driver.move(x, y))
         driver.send(driver.button(True))
         for i in range(trials):
             Pause(rng)
-            x, y = DragCell(1 + i)
+            x, y = DragCell(driver, 1 + i)
             timed(GESTURES[2], i, y, driver.move(x, y))
         driver.send(driver.button(False))
         return times
