@@ -219,12 +219,19 @@ def InputToPicture(name, command, source, work, trials, seed):
     shutil.copy(os.path.join(source.config, "engine.cfg"), run)
     shutil.copytree(source.images, os.path.join(run, "images"))
     shutil.copy(source.map, os.path.join(run, "maps"))
+    return Gestured(name, command, run, work, trials, seed)
+
+
+def Gestured(name, command, run, work, trials, seed, layout=input_latency.EDITOR):
+    """Starts command in run under an Xvfb of its own without a pointer and
+    plays input_latency's gestures on layout: the median and the 90th
+    percentile of each gesture's trials. Removes run at the end."""
     server = Server(work, cursor=False)
     process, execAt = Start(command, run, server.display)
     try:
         FirstFrame(name, server, process, execAt)
-        time.sleep(STATUS_SECONDS + 0.5)  # the map's Loaded line gone
-        times = input_latency.Gestures(server, trials, seed)
+        time.sleep(STATUS_SECONDS + 0.5)  # the start's line gone; the program settled
+        times = input_latency.Gestures(server, trials, seed, layout)
         if process.poll() is not None:
             raise SystemExit("%s ended during its gestures" % name)
         figures = {}

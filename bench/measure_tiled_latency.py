@@ -11,14 +11,13 @@ Run through scripts/measure-tiled, in the scratch folder it makes."""
 import argparse
 import os
 import shutil
-import statistics
 import subprocess
 import tempfile
 import time
 
 import input_latency
 from measure import Interleaved, Report
-from measure_editor import FirstFrame, Server, Start, Stop, STATUS_SECONDS
+from measure_editor import Gestured
 
 # Where Tiled 1.8 puts these on an 800 x 600 screen with no window manager.
 PROJECT_DOCK_CLOSE = (95, 31)
@@ -54,25 +53,8 @@ def Round(name, command, work, trials, seed):
         (shutil.copytree if os.path.isdir(source) else shutil.copy)(source,
                                                                      os.path.join(run, entry))
     os.environ.update(HOME=run, XDG_RUNTIME_DIR=run, QT_QPA_PLATFORM="xcb")
-    server = Server(work, cursor=False)
-    process, execAt = Start(command, run, server.display)
-    try:
-        FirstFrame(name, server, process, execAt)
-        time.sleep(STATUS_SECONDS + 0.5)  # the editor's Loaded line gone; Tiled settled
-        layout = TILED if name == "Tiled" else input_latency.EDITOR
-        times = input_latency.Gestures(server, trials, seed, layout)
-        if process.poll() is not None:
-            raise SystemExit("%s ended during its gestures" % name)
-        figures = {}
-        for gesture, values in times.items():
-            figures[gesture + ", median"] = statistics.median(values)
-            figures[gesture + ", 90th percentile"] = input_latency.Percentile90(values)
-        return figures
-    except input_latency.Timeout as timeout:
-        raise SystemExit("%s: the %s changed nothing on screen within 2 s" % (name, timeout))
-    finally:
-        Stop(process, server)
-        shutil.rmtree(run, ignore_errors=True)
+    layout = TILED if name == "Tiled" else input_latency.EDITOR
+    return Gestured(name, command, run, work, trials, seed, layout)
 
 
 def main():

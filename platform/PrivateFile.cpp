@@ -9,37 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileSteps.h"
+
 namespace {
-// The prefix of a map save's temporaries, so that a save clears what a killed
-// write of these files left behind.
-const char TemporaryPrefix[] = ".torq-save-";
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The mode a plain create would give: 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, p, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Fills an open new file and closes it; on failure removes it.
 bool Fill(int fd, const std::string& path, const std::string& text, std::string& reason) {
     bool ok = fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
@@ -52,13 +24,6 @@ bool Fill(int fd, const std::string& path, const std::string& text, std::string&
     unlink(path.c_str());
     reason = std::strerror(error);
     return false;
-}
-
-void SyncDirectory(const std::string& dir) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 }  // namespace
 
@@ -74,7 +39,7 @@ bool WriteNewFile(const std::string& path, const std::string& text, std::string&
 }
 
 bool ReplaceWithNewFile(const std::string& path, const std::string& text, std::string& reason) {
-    std::string temporary = DirectoryOf(path) + "/" + TemporaryPrefix + "XXXXXX";
+    std::string temporary = DirectoryOf(path) + "/" + SaveTemporaryPrefix + "XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         reason = std::strerror(errno);

@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileSteps.h"
+
 namespace {
-const char TemporaryPrefix[] = ".torq-save-";
 // A copy made for an in-place write is kept when that write fails, so it must
 // not carry the prefix of the temporaries that every save clears.
 const char CopyPrefix[] = ".torq-copy-";
@@ -23,35 +24,9 @@ enum class Outcome { Saved, Failed, NeedsInPlace };
 
 std::string Reason(int error) { return std::strerror(error); }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, p, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        p += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string TemporaryDirectory() {
     const char* dir = std::getenv("TMPDIR");
     return dir && *dir ? dir : "/tmp";
-}
-
-// The mode a plain create would give: 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // Writes, syncs if asked and closes the temporary; false with errno set.
@@ -69,20 +44,11 @@ void RemoveStaleTemporaries(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
     if (!d) return;
     while (const dirent* entry = readdir(d)) {
-        if (std::strncmp(entry->d_name, TemporaryPrefix, sizeof TemporaryPrefix - 1) == 0) {
+        if (std::strncmp(entry->d_name, SaveTemporaryPrefix, sizeof SaveTemporaryPrefix - 1) == 0) {
             unlinkat(dirfd(d), entry->d_name, 0);
         }
     }
     closedir(d);
-}
-
-// The file is already in place once renamed; a directory that cannot be synced
-// (some file systems refuse) only weakens how well the rename survives a crash.
-void SyncDirectory(const std::string& dir) {
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
 }
 
 // What stands at the target now. Only a regular file may be replaced: through
@@ -109,7 +75,7 @@ Outcome SaveByRename(const std::string& target, const std::string& text, const s
     const std::string dir = DirectoryOf(target);
     RemoveStaleTemporaries(dir);
     // A fixed short name, so that a long file name cannot make it too long.
-    std::string temporary = dir + "/" + TemporaryPrefix + "XXXXXX";
+    std::string temporary = dir + "/" + SaveTemporaryPrefix + "XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         if (old && (errno == EACCES || errno == EPERM)) return Outcome::NeedsInPlace;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "mapfile/MapFile.h"
+#include "tests/FaultSupport.h"
 #include "tests/TestScreen.h"
 #include "tests/ToolSupport.h"
 
@@ -27,16 +27,6 @@ struct Free {
 };
 using Map = std::unique_ptr<torqmap, Free>;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string SizeAndGrid(int lines = 64, const std::string& tile = "16") {
     std::string text = "64\r\n";
