@@ -431,6 +431,8 @@ static torqmap_object Record(const int32_t *numbers) {
 /* Whole records of short numbers in batches; where a batch stops inside a
  * record, its other numbers are read whole. The markers have four digits, so
  * only a token read whole can be one. */
+typedef char MarkersAreNoShortNumbers[TORQMAP_END_OF_A > 999 && TORQMAP_END_OF_B > 999 ? 1 : -1];
+
 static int ReadRecords(reader *r, torqmap *map, object_list *list, int32_t marker) {
     enum { Batch = 3 * 256 };
     int32_t numbers[Batch];
