@@ -64,17 +64,26 @@ static object_list *KindList(torqmap *map, char kind) {
     return NULL;
 }
 
-/* Grows a list by doubling; 0 when the memory runs out or the size would overflow. */
-static int Append(torqmap *map, object_list *list, torqmap_object object) {
-    if (list->count == list->capacity) {
-        const size_t capacity = list->capacity ? 2 * list->capacity : 64;
-        void *grown;
-        if (list->capacity > (size_t)-1 / sizeof(torqmap_object) / 2) return 0;
-        grown = Resize(&map->allocator, list->records, capacity * sizeof(torqmap_object));
-        if (!grown) return 0;
-        list->records = (torqmap_object *)grown;
-        list->capacity = capacity;
+/* Room for extra more records, the list grown by doubling; 0 when the memory
+ * runs out or the size would overflow. */
+static int Reserve(torqmap *map, object_list *list, size_t extra) {
+    size_t capacity = list->capacity ? list->capacity : 64;
+    void *grown;
+    if (extra <= list->capacity - list->count) return 1;
+    if (extra > (size_t)-1 / sizeof(torqmap_object) - list->count) return 0;
+    while (capacity - list->count < extra) {
+        if (capacity > (size_t)-1 / sizeof(torqmap_object) / 2) return 0;
+        capacity *= 2;
     }
+    grown = Resize(&map->allocator, list->records, capacity * sizeof(torqmap_object));
+    if (!grown) return 0;
+    list->records = (torqmap_object *)grown;
+    list->capacity = capacity;
+    return 1;
+}
+
+static int Append(torqmap *map, object_list *list, torqmap_object object) {
+    if (!Reserve(map, list, 1)) return 0;
     list->records[list->count++] = object;
     return 1;
 }
@@ -224,25 +233,86 @@ static int Next(reader *r, int32_t *value) {
 
 /* ---- The usual token, quickly ----
  * Nearly every token is a short number: one to three digits, then white
- * space. Those are read from bit masks of where tokens start, 64 bytes at a
- * time, so that each token's start is known without waiting for the last
- * token's end; Next reads every other token, with the same result. */
+ * space. Those are read 64 bytes at a time from bit masks of the block's
+ * white space and digits: a token is known by the byte it ends on and its
+ * value by the up to three digits ending there, so that no token waits for
+ * the one before it. The reading stops before a byte that is neither white
+ * space nor a digit and before a fourth digit in a row; Next reads what
+ * follows, with the same result. */
+
+/* Bit i of each mask for byte i of a block of 64. */
+typedef struct {
+    uint64_t spaces, digits;
+#if defined(__SSE2__) && !defined(TORQMAP_PORTABLE)
+    uint16_t values[64]; /* the number that the up to three digits ending at byte i make */
+#endif
+} scan;
 
 #if defined(__SSE2__) && !defined(TORQMAP_PORTABLE)
-/* Bit i set where b[i] is white space, for 64 bytes, sixteen at a time: a
- * blank, or a byte 9 to 13 (tab to return). */
-static uint64_t SpaceBits(const unsigned char *b) {
-    const __m128i blank = _mm_set1_epi8(' '), nine = _mm_set1_epi8(9), four = _mm_set1_epi8(4);
-    uint64_t bits = 0;
+static __m128i Load(const unsigned char *b) {
+    return _mm_loadu_si128((const __m128i *)(const void *)b);
+}
+
+/* Each byte less '0' where it is a digit, else 0; *digit is 0xFF where it is one. */
+static __m128i DigitValues(__m128i bytes, __m128i *digit) {
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    *digit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+    return _mm_and_si128(value, *digit);
+}
+
+/* The bytes of x one or two places on, the places freed filled from the top of before. */
+static __m128i OnePlaceOn(__m128i x, __m128i before) {
+    return _mm_or_si128(_mm_slli_si128(x, 1), _mm_srli_si128(before, 15));
+}
+
+static __m128i TwoPlacesOn(__m128i x, __m128i before) {
+    return _mm_or_si128(_mm_slli_si128(x, 2), _mm_srli_si128(before, 14));
+}
+
+/* White space: a blank, or a byte 9 to 13 (tab to return). */
+static unsigned SpaceBits16(__m128i bytes) {
+    const __m128i control = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    const __m128i space =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                     _mm_cmpeq_epi8(_mm_min_epu8(control, _mm_set1_epi8(4)), control));
+    return (unsigned)_mm_movemask_epi8(space);
+}
+
+/* Sixteen bytes at a time; the tens and hundreds of byte i come from the two
+ * bytes before it, the hundreds only through a tens digit. */
+static void ScanBlock(const unsigned char *b, int atStart, scan *s) {
+    const __m128i zero = _mm_setzero_si128(), hundred = _mm_set1_epi16(100);
+    __m128i digitBefore = zero, valueBefore = zero;
     int at;
+    if (!atStart) valueBefore = DigitValues(Load(b - 16), &digitBefore);
+    s->spaces = s->digits = 0;
     for (at = 0; at < 64; at += 16) {
-        const __m128i bytes = _mm_loadu_si128((const __m128i *)(const void *)(b + at));
-        const __m128i control = _mm_sub_epi8(bytes, nine);
-        const __m128i space = _mm_or_si128(_mm_cmpeq_epi8(bytes, blank),
-                                           _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
-        bits |= (uint64_t)(uint16_t)_mm_movemask_epi8(space) << at;
+        const __m128i bytes = Load(b + at);
+        __m128i digit;
+        const __m128i value = DigitValues(bytes, &digit);
+        const __m128i tens = OnePlaceOn(value, valueBefore);
+        const __m128i hundreds =
+            _mm_and_si128(TwoPlacesOn(value, valueBefore), OnePlaceOn(digit, digitBefore));
+        /* Ones and tens fit a byte (99 at most): tens times 8 plus tens times 2. */
+        const __m128i low = _mm_add_epi8(
+            value, _mm_add_epi8(_mm_slli_epi16(tens, 3), _mm_slli_epi16(tens, 1)));
+        _mm_storeu_si128((__m128i *)(void *)(s->values + at),
+                         _mm_add_epi16(_mm_unpacklo_epi8(low, zero),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(hundreds, zero), hundred)));
+        _mm_storeu_si128((__m128i *)(void *)(s->values + at + 8),
+                         _mm_add_epi16(_mm_unpackhi_epi8(low, zero),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(hundreds, zero), hundred)));
+        s->spaces |= (uint64_t)SpaceBits16(bytes) << at;
+        s->digits |= (uint64_t)(unsigned)_mm_movemask_epi8(digit) << at;
+        digitBefore = digit;
+        valueBefore = value;
     }
-    return bits;
+}
+
+static int32_t ValueEndingAt(const reader *r, const scan *s, const unsigned char *b, unsigned i) {
+    (void)r;
+    (void)b;
+    return s->values[i];
 }
 #else
 /* Eight bytes as a number, the first lowest. */
@@ -258,22 +328,37 @@ static uint64_t LittleEndian(const unsigned char *b) {
 #endif
 }
 
-/* Bit i set where b[i] is white space, for 64 bytes; eight bytes at a time,
- * each byte tested on its 7 low bits and its top bit clear. */
-static uint64_t SpaceBits(const unsigned char *b) {
+/* Each byte's flag (its top bit) to one bit, byte 0 lowest. */
+static unsigned FlagBits(uint64_t flags) { return (unsigned)((flags >> 7) * 0x0102040810204080u >> 56); }
+
+/* Eight bytes at a time, each byte tested on its 7 low bits and its top bit
+ * clear: white space is a blank or a byte 9 to 13, a digit a byte 48 to 57. */
+static void ScanBlock(const unsigned char *b, int atStart, scan *s) {
     const uint64_t low = 0x0101010101010101u, high = 0x8080808080808080u;
-    uint64_t bits = 0;
     int at;
+    (void)atStart;
+    s->spaces = s->digits = 0;
     for (at = 0; at < 64; at += 8) {
         const uint64_t word = LittleEndian(b + at);
         const uint64_t seven = word & ~high;
         const uint64_t blank = ~((seven ^ 0x20 * low) + 0x7F * low);
         const uint64_t from9 = seven + (0x80 - 9) * low, from14 = seven + (0x80 - 14) * low;
-        const uint64_t flags = (blank | (from9 & ~from14)) & ~word & high;
-        /* Each byte's flag to one bit of the top byte, byte 0 lowest. */
-        bits |= ((flags >> 7) * 0x0102040810204080u >> 56) << at;
+        const uint64_t from48 = seven + (0x80 - 48) * low, from58 = seven + (0x80 - 58) * low;
+        s->spaces |= (uint64_t)FlagBits((blank | (from9 & ~from14)) & ~word & high) << at;
+        s->digits |= (uint64_t)FlagBits(from48 & ~from58 & ~word & high) << at;
     }
-    return bits;
+}
+
+/* The up to three digits ending at b[i]; the bytes before the input count as none. */
+static int32_t ValueEndingAt(const reader *r, const scan *s, const unsigned char *b, unsigned i) {
+    const unsigned char *p = b + i, *start = (const unsigned char *)r->bytes;
+    int32_t value = p[0] - '0';
+    (void)s;
+    if (p - start >= 1 && IsDigit((char)p[-1])) {
+        value += 10 * (p[-1] - '0');
+        if (p - start >= 2 && IsDigit((char)p[-2])) value += 100 * (p[-2] - '0');
+    }
+    return value;
 }
 #endif
 
@@ -290,102 +375,40 @@ static unsigned LowestBit(uint64_t bits) {
 #endif
 }
 
-/* Where tokens start in the block of 64 bytes at offset first; none unless
- * three bytes past the block are in the input too, as a short number is read
- * four bytes at once. */
-static uint64_t BlockStarts(const reader *r, size_t first) {
-    const size_t size = (size_t)(r->end - r->bytes);
-    uint64_t spaces, before;
-    if (size < 67 || first > size - 67) return 0;
-    spaces = SpaceBits((const unsigned char *)r->bytes + first);
-    before = spaces << 1 | (uint64_t)(first == 0 || IsSpace(r->bytes[first - 1]));
-    return ~spaces & before;
+/* Bit i set where byte i is a fourth digit in a row, before taken from the block before. */
+static uint64_t FourthDigits(uint64_t digits, uint64_t before) {
+    return digits & (digits << 1 | before >> 63) & (digits << 2 | before >> 62) &
+           (digits << 3 | before >> 61);
 }
 
-/* The quick reading's place: the starts of block's tokens not yet read, the
- * next block's offset, and the end of the last token read. */
-typedef struct {
-    const char *block, *after;
-    uint64_t starts;
-    size_t next;
-} cursor;
-
-/* A cursor at r->at, which lies at the input's start or after a token. */
-static cursor CursorAt(const reader *r) {
-    const size_t at = (size_t)(r->at - r->bytes), first = at - at % 64;
-    cursor c;
-    c.block = r->bytes + first;
-    c.after = r->at;
-    c.starts = BlockStarts(r, first) & ~(uint64_t)0 << (at - first);
-    c.next = first + 64;
-    return c;
-}
-
-/* Four bytes as a number, the first lowest. */
-static uint32_t LittleEndian4(const unsigned char *b) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint32_t word;
-    memcpy(&word, b, sizeof word);
-    return word;
-#else
-    return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-#endif
-}
-
-/* 1 with value and c past the next token when it is a short number; else 0,
- * with nothing taken. */
-static inline int ShortNumber(const reader *r, cursor *c, int32_t *value) {
-    const size_t size = (size_t)(r->end - r->bytes);
-    const char *p;
-    uint32_t word, others, digits;
-    unsigned length;
-    while (!c->starts) {
-        if (c->next >= size) return 0;
-        c->block = r->bytes + c->next;
-        c->starts = BlockStarts(r, c->next);
-        c->next += 64;
-    }
-    p = c->block + LowestBit(c->starts);
-    word = LittleEndian4((const unsigned char *)p);
-    /* A byte's top bit where it is no digit; a carry or a borrow reaches only
-     * the bytes after such a byte. The last byte counts as one, so that the
-     * length is 0 to 3 without a branch on it. */
-    others = (((word + 0x46464646u) | (word - 0x30303030u)) & 0x80808080u) | 0x80000000u;
-    length = LowestBit(others) / 8;
-    /* A token never starts with white space: a length of 0 fails here too. */
-    if (!IsSpace(p[length])) return 0;
-    /* The digits to the top bytes, the rest zero. */
-    digits = (word - 0x30303030u) << (32 - 8 * length);
-    *value = (int32_t)((digits >> 8 & 0xFF) * 100 + (digits >> 16 & 0xFF) * 10 + (digits >> 24));
-    c->starts &= c->starts - 1;
-    c->after = p + length;
-    return 1;
-}
-
-/* Reads values[0..n) while the tokens are short numbers; how many it read. */
-static int ShortNumbers(reader *r, int32_t *values, int n) {
-    cursor c = CursorAt(r);
-    int i = 0;
-    while (i < n && ShortNumber(r, &c, &values[i])) ++i;
-    r->at = c.after;
-    return i;
-}
-
-/* Reads records[0..n) while they are three short numbers each; how many it
- * read. A record with another token is left whole. */
-static size_t ShortRecords(reader *r, torqmap_object *records, size_t n) {
-    cursor c = CursorAt(r);
-    size_t i = 0;
-    for (; i < n; ++i) {
-        const cursor start = c;
-        torqmap_object *o = &records[i];
-        if (!ShortNumber(r, &c, &o->type) || !ShortNumber(r, &c, &o->x) ||
-            !ShortNumber(r, &c, &o->y)) {
-            c = start;
-            break;
+/* Reads values[0..n) while the tokens are short numbers; how many it read.
+ * r->at lies after a token. A block is read only with the byte after it, which
+ * says whether its last token ends there. */
+static size_t ShortNumbers(reader *r, int32_t *values, size_t n) {
+    const size_t size = (size_t)(r->end - r->bytes), at = (size_t)(r->at - r->bytes);
+    size_t first = at - at % 64, i = 0;
+    uint64_t unread = ~(uint64_t)0 << (at % 64), digitsBefore = 0;
+    const char *after = r->at;
+    scan s;
+    while (i < n && first + 64 < size) {
+        const unsigned char *b = (const unsigned char *)r->bytes + first;
+        uint64_t stops, ends;
+        ScanBlock(b, first == 0, &s);
+        stops = (~(s.spaces | s.digits) | FourthDigits(s.digits, digitsBefore)) & unread;
+        /* Only the tokens that end before the first stop. */
+        ends = ~s.spaces & (s.spaces >> 1 | (uint64_t)IsSpace((char)b[64]) << 63) & unread &
+               (stops ? (stops & (0 - stops)) - 1 : ~(uint64_t)0);
+        for (; ends && i < n; ends &= ends - 1) {
+            const unsigned bit = LowestBit(ends);
+            values[i++] = ValueEndingAt(r, &s, b, bit);
+            after = (const char *)b + bit + 1;
         }
+        if (stops) break;
+        digitsBefore = s.digits;
+        unread = ~(uint64_t)0;
+        first += 64;
     }
-    r->at = c.after;
+    r->at = after;
     return i;
 }
 
@@ -395,33 +418,51 @@ static int EndedBefore(reader *r, const char *what) {
     return 0;
 }
 
+static int OutOfMemory(reader *r) {
+    Fail(r->error, 0, "out of memory");
+    return 0;
+}
+
+static torqmap_object Record(const int32_t *numbers) {
+    const torqmap_object o = {numbers[0], numbers[1], numbers[2]};
+    return o;
+}
+
+/* Whole records of short numbers in batches; where a batch stops inside a
+ * record, its other numbers are read whole. The markers have four digits, so
+ * only a token read whole can be one. */
+typedef char MarkersAreNoShortNumbers[TORQMAP_END_OF_A > 999 && TORQMAP_END_OF_B > 999 ? 1 : -1];
+
 static int ReadRecords(reader *r, torqmap *map, object_list *list, int32_t marker) {
-    torqmap_object o;
+    enum { Batch = 3 * 256 };
+    int32_t numbers[Batch];
     char what[32];
     for (;;) {
-        /* The room the list has; growing it is left to Append, as each record needs it. */
-        if (list->count < list->capacity)
-            list->count += ShortRecords(r, list->records + list->count, list->capacity - list->count);
-        if (!Next(r, &o.type)) break;
-        if (o.type == marker) return 1;
-        if (!Next(r, &o.x) || !Next(r, &o.y)) break;
-        if (!Append(map, list, o)) {
-            Fail(r->error, 0, "out of memory");
-            return 0;
+        const size_t n = ShortNumbers(r, numbers, Batch), whole = n / 3;
+        int32_t *begun = numbers + 3 * whole; /* room for one more record */
+        size_t i, have;
+        if (!Reserve(map, list, whole)) return OutOfMemory(r);
+        for (i = 0; i < whole; ++i) list->records[list->count++] = Record(numbers + 3 * i);
+        if (n == Batch) continue;
+        for (have = n % 3; have < 3; ++have) {
+            if (!Next(r, &begun[have])) goto ended;
+            if (have == 0 && begun[0] == marker) return 1;
         }
+        if (!Append(map, list, Record(begun))) return OutOfMemory(r);
     }
+ended:
     snprintf(what, sizeof what, "before the %d marker", (int)marker);
     return EndedBefore(r, what);
 }
 
 static int ReadGrid(reader *r, torqmap *map) {
-    int i = 0;
+    size_t i = 0;
     for (;;) {
         i += ShortNumbers(r, map->tiles + i, TileCount - i);
         if (i == TileCount) return 1;
         if (!Next(r, &map->tiles[i])) {
             char what[64];
-            snprintf(what, sizeof what, "in the grid, after %d of %d tiles", i, TileCount);
+            snprintf(what, sizeof what, "in the grid, after %d of %d tiles", (int)i, TileCount);
             return EndedBefore(r, what);
         }
         ++i;

@@ -125,12 +125,41 @@ TEST(MapLibrary, ReadsNumbersUpToTheirLimits) {
         {"5 1.5 6", {66, found + "\"1.5\""}},
     };
     const std::string grid = SizeAndGrid();
+    // Numbers are read 64 bytes at a time: each record at every place in a block.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.record);
-        const Reading reading = Read(grid + c.record + "\r\n9999\r\n5555\r\n");
-        EXPECT_EQ(reading.line, c.reading.line);
-        EXPECT_EQ(reading.message, c.reading.message);
-        EXPECT_EQ(reading.objectsA, c.reading.objectsA);
+        for (int blanks = 0; blanks < 64; ++blanks) {
+            SCOPED_TRACE(c.record + " after " + std::to_string(blanks) + " blanks");
+            const Reading reading =
+                Read(grid + std::string(blanks, ' ') + c.record + "\r\n9999\r\n5555\r\n");
+            EXPECT_EQ(reading.line, c.reading.line);
+            EXPECT_EQ(reading.message, c.reading.message);
+            EXPECT_EQ(reading.objectsA, c.reading.objectsA);
+        }
+    }
+}
+
+// Tiles of one to five digits, signs and separators of every kind, the grid
+// starting at every place in a block of 64 bytes.
+TEST(MapLibrary, ReadsTheGridAtEveryPlaceInABlock) {
+    const char* const separators[] = {" ", "\t", "\r\n", "  ", "\n"};
+    std::string cells;
+    std::vector<int> tiles;
+    for (int i = 0; i < MapSize * MapSize; ++i) {
+        const int magnitude = (i * 7919) % 100000 / (i % 3 == 0 ? 1 : i % 3 == 1 ? 100 : 1000);
+        tiles.push_back(i % 11 == 0 ? -magnitude : magnitude);
+        cells += (i % 13 == 0 && tiles.back() >= 0 ? "+" : "") + std::to_string(tiles.back()) +
+                 separators[i % 5];
+    }
+    for (int blanks = 0; blanks < 64; ++blanks) {
+        SCOPED_TRACE(blanks);
+        const std::string bytes = std::string(blanks, ' ') + "64 " + cells + "9999 5555";
+        torqmap_error error{};
+        const Map map(torqmap_parse(bytes.data(), bytes.size(), &error));
+        ASSERT_TRUE(map) << error.message;
+        int wrong = 0;
+        for (int i = 0; i < MapSize * MapSize; ++i)
+            wrong += torqmap_tile(map.get(), i / MapSize, i % MapSize) != tiles[i];
+        EXPECT_EQ(wrong, 0);
     }
 }
 
@@ -255,8 +284,8 @@ TEST(MapLibrary, TakesMemoryOnlyFromTheCallersAllocator) {
         const torqmap_allocator allocator = {Counted, &budget};
         torqmap_error error{};
         Map map(torqmap_parse_with(bytes.data(), bytes.size(), &allocator, &error));
-        // The map, kind A's records grown from 64 to 128 to 256, kind B's.
-        if (requests < 5) {
+        // The map, kind A's 200 records (room for 256 in one request), kind B's.
+        if (requests < 3) {
             EXPECT_FALSE(map);
             EXPECT_STREQ(error.message, "out of memory");
             EXPECT_EQ(error.line, 0);
