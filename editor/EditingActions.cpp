@@ -22,6 +22,8 @@ const int LeftButton = 1;   // SDL_BUTTON_LEFT
 const int RightButton = 3;  // SDL_BUTTON_RIGHT
 const int LastTerrainTile = 15;
 const int HighestPaletteTile = InitialTile;
+// The map library's check takes the types the palettes give as the editor's own.
+static_assert(PaletteATypes == TORQMAP_PALETTE_TYPES_A && PaletteBTypes == TORQMAP_PALETTE_TYPES_B);
 }  // namespace
 
 void PlainActions::press() {

@@ -19,10 +19,7 @@ enum {
     /* Longer tokens are refused: no integer needs more characters. */
     MaxTokenLength = 64,
     /* How much of a token a message shows. */
-    QuotedLength = 24,
-    /* The types the editor's palette of each kind gives. */
-    PaletteATypes = 24,
-    PaletteBTypes = 32
+    QuotedLength = 24
 };
 
 typedef struct {
@@ -648,10 +645,10 @@ static void NoteBeyondSheet(const torqmap *map, char kind, int64_t firstTile, in
 
 int torqmap_check(const torqmap *map, torqmap_error *fault, torqmap_note note, void *context) {
     if (note) {
-        NoteBeyondSheet(map, 'A', TORQMAP_FIRST_TILE_A, PaletteATypes, note, context);
-        NoteBeyondSheet(map, 'B', TORQMAP_FIRST_TILE_B, PaletteBTypes, note, context);
+        NoteBeyondSheet(map, 'A', TORQMAP_FIRST_TILE_A, TORQMAP_PALETTE_TYPES_A, note, context);
+        NoteBeyondSheet(map, 'B', TORQMAP_FIRST_TILE_B, TORQMAP_PALETTE_TYPES_B, note, context);
     }
     return CheckCells(map, fault) &&
-           CheckObjects(map, 'A', TORQMAP_FIRST_TILE_A, PaletteATypes, fault) &&
-           CheckObjects(map, 'B', TORQMAP_FIRST_TILE_B, PaletteBTypes, fault);
+           CheckObjects(map, 'A', TORQMAP_FIRST_TILE_A, TORQMAP_PALETTE_TYPES_A, fault) &&
+           CheckObjects(map, 'B', TORQMAP_FIRST_TILE_B, TORQMAP_PALETTE_TYPES_B, fault);
 }

@@ -24,6 +24,9 @@ extern "C" {
 #define TORQMAP_SHEET_TILES 64
 #define TORQMAP_FIRST_TILE_A 24
 #define TORQMAP_FIRST_TILE_B 40
+/* The types the editor's palette gives each kind: kind A 0 to 23, kind B 0 to 31. */
+#define TORQMAP_PALETTE_TYPES_A 24
+#define TORQMAP_PALETTE_TYPES_B 32
 /* Larger input is refused unread, so that a huge file cannot fill the memory. */
 #define TORQMAP_MAX_BYTES ((size_t)256 << 20)
 
