@@ -275,10 +275,16 @@ static unsigned SpaceBits16(__m128i bytes) {
     return (unsigned)_mm_movemask_epi8(space);
 }
 
+/* Eight numbers: ones and tens plus a hundred times the hundreds, each in 16 bits. */
+static void StoreNumbers(uint16_t *to, __m128i low, __m128i hundreds) {
+    _mm_storeu_si128((__m128i *)(void *)to,
+                     _mm_add_epi16(low, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100))));
+}
+
 /* Sixteen bytes at a time; the tens and hundreds of byte i come from the two
  * bytes before it, the hundreds only through a tens digit. */
 static void ScanBlock(const unsigned char *b, int atStart, scan *s) {
-    const __m128i zero = _mm_setzero_si128(), hundred = _mm_set1_epi16(100);
+    const __m128i zero = _mm_setzero_si128();
     __m128i digitBefore = zero, valueBefore = zero;
     int at;
     if (!atStart) valueBefore = DigitValues(Load(b - 16), &digitBefore);
@@ -293,12 +299,9 @@ static void ScanBlock(const unsigned char *b, int atStart, scan *s) {
         /* Ones and tens fit a byte (99 at most): tens times 8 plus tens times 2. */
         const __m128i low = _mm_add_epi8(
             value, _mm_add_epi8(_mm_slli_epi16(tens, 3), _mm_slli_epi16(tens, 1)));
-        _mm_storeu_si128((__m128i *)(void *)(s->values + at),
-                         _mm_add_epi16(_mm_unpacklo_epi8(low, zero),
-                                       _mm_mullo_epi16(_mm_unpacklo_epi8(hundreds, zero), hundred)));
-        _mm_storeu_si128((__m128i *)(void *)(s->values + at + 8),
-                         _mm_add_epi16(_mm_unpackhi_epi8(low, zero),
-                                       _mm_mullo_epi16(_mm_unpackhi_epi8(hundreds, zero), hundred)));
+        StoreNumbers(s->values + at, _mm_unpacklo_epi8(low, zero), _mm_unpacklo_epi8(hundreds, zero));
+        StoreNumbers(s->values + at + 8, _mm_unpackhi_epi8(low, zero),
+                     _mm_unpackhi_epi8(hundreds, zero));
         s->spaces |= (uint64_t)SpaceBits16(bytes) << at;
         s->digits |= (uint64_t)(unsigned)_mm_movemask_epi8(digit) << at;
         digitBefore = digit;
