@@ -74,6 +74,16 @@ protected:
         Drag(At(a.x, a.y), At(b.x, b.y));
     }
     static void Undo() { pressKey(SDLK_z, KMOD_LCTRL); }
+    // Ctrl+V, and a click that places the stamp at cell c.
+    static void PasteAt(Cell c) {
+        pressKey(SDLK_v, KMOD_LCTRL);
+        ClickAt(At(c.x, c.y));
+    }
+    // Escape three times: the stamp, the selection, then select mode go; the editor stays.
+    static void LeaveSelectMode() {
+        for (int i = 0; i < 3; ++i) pressKey(SDLK_ESCAPE);
+        EXPECT_FALSE(application->quit || stampTools.selectMode);
+    }
 };
 
 bool InBox(int x, int y, Cell a, Cell b) { return a.x <= x && x <= b.x && a.y <= y && y <= b.y; }
@@ -133,15 +143,13 @@ TEST_F(StampToolsTest, CopyAndPasteATableOfSelectionsAsTheReferenceDoes) {
         SelectBox(c.a, c.b);
         pressKey(SDLK_c, KMOD_LCTRL);
         EXPECT_EQ(Snapshot(), before) << "copying changed the map";
-        pressKey(SDLK_v, KMOD_LCTRL);
-        ClickAt(At(c.at.x, c.at.y));
+        PasteAt(c.at);
         EXPECT_EQ(Snapshot(), ReferencePaste(before, c.a, c.b, c.at, before));
         EXPECT_EQ(CurrentStatus(),
                   "Placed the stamp at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
         Undo();
         EXPECT_EQ(Snapshot(), before) << "one undo does not give the map back";
-        for (int i = 0; i < 3; ++i) pressKey(SDLK_ESCAPE);  // the stamp, the selection, select mode
-        EXPECT_FALSE(application->quit || stampTools.selectMode);
+        LeaveSelectMode();
     }
 }
 
@@ -153,15 +161,13 @@ TEST_F(StampToolsTest, CutEmptiesTheCellsAndTakesTheObjectsAndPastesThemBack) {
         pressKey(SDLK_x, KMOD_LCTRL);
         const MapContents cut = ReferenceCut(before, c.a, c.b);
         EXPECT_EQ(Snapshot(), cut);
-        pressKey(SDLK_v, KMOD_LCTRL);
-        ClickAt(At(c.at.x, c.at.y));
+        PasteAt(c.at);
         EXPECT_EQ(Snapshot(), ReferencePaste(before, c.a, c.b, c.at, cut));
         Undo();
         EXPECT_EQ(Snapshot(), cut);
         Undo();
         EXPECT_EQ(Snapshot(), before);
-        for (int i = 0; i < 3; ++i) pressKey(SDLK_ESCAPE);
-        EXPECT_FALSE(application->quit || stampTools.selectMode);
+        LeaveSelectMode();
     }
 }
 
@@ -177,8 +183,7 @@ TEST_F(StampToolsTest, TheStampOutlivesALoadAndEachClickPlacesOneCopy) {
     ASSERT_TRUE(SaveMapFile("maps/village", other, reason)) << reason;
     loadAction();
     ASSERT_EQ(Snapshot(), other);
-    pressKey(SDLK_v, KMOD_LCTRL);
-    ClickAt(At(30, 30));
+    PasteAt({30, 30});
     ClickAt(At(50, 40));
     const MapContents once = ReferencePaste(first, {0, 0}, {5, 3}, {30, 30}, other);
     EXPECT_EQ(Snapshot(), ReferencePaste(first, {0, 0}, {5, 3}, {50, 40}, once));
@@ -193,8 +198,7 @@ TEST_F(StampToolsTest, APasteOfTheSameTileSelectionWritesOnlyItsCells) {
     ClickAt(At(0, 0), SDL_BUTTON_LEFT, KMOD_LCTRL);
     const int tile = before.tiles[0][0];
     pressKey(SDLK_c, KMOD_LCTRL);
-    pressKey(SDLK_v, KMOD_LCTRL);
-    ClickAt(At(1, 0));
+    PasteAt({1, 0});
     MapContents expected = before;
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
