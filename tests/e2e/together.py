@@ -512,6 +512,15 @@ class Closer:
         self.close = close
 
 
+def CloseAll(t):
+    """Closes the scenario's browsers, then its servers and helpers, then the scenario."""
+    for browser in t.browsers:
+        browser.close()
+    for closer in t.closers:
+        closer.close()
+    t.close()
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -538,11 +547,7 @@ def Main():
             print("FAILED %s\nProfiles and logs: %s" % (scenario.__name__, t.folder))
             failed += 1
         finally:
-            for browser in t.browsers:
-                browser.close()
-            for closer in t.closers:
-                closer.close()
-            t.close()
+            CloseAll(t)
     return 1 if failed else 0
 
 
