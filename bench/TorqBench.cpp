@@ -175,13 +175,9 @@ void BM_FrameWhilePainting(benchmark::State& state, void (*setUp)()) {
     }
 }
 
-// With the designer's set, the pointer moving cell by cell over the map without a button:
-// every frame the brush outline and the readout move, and only they are
-// repainted and presented.
-void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
-    setUp();
-    ChooseActions(true);
-    brushSize = 4;
+// From a whole frame on, every frame the pointer moves to the next cell of the
+// map, row by row, with no button held.
+void FramesMovingThePointer(benchmark::State& state) {
     ForgetScreen();
     videoManager->update();
     int cell = 0;
@@ -192,6 +188,16 @@ void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
         videoManager->update();
         ++cell;
     }
+}
+
+// With the designer's set, the pointer moving cell by cell over the map without a button:
+// every frame the brush outline and the readout move, and only they are
+// repainted and presented.
+void BM_FrameMovingOutline(benchmark::State& state, void (*setUp)()) {
+    setUp();
+    ChooseActions(true);
+    brushSize = 4;
+    FramesMovingThePointer(state);
     ChooseActions(false);
     brushSize = 1;
 }
@@ -203,16 +209,7 @@ void BM_FrameMovingStamp(benchmark::State& state, void (*setUp)()) {
     ChooseActions(true);
     stampTools.held = TakeStamp(CellsOf({20, 20, 27, 27}));
     stampTools.stampHeld = true;
-    ForgetScreen();
-    videoManager->update();
-    int cell = 0;
-    for (auto _ : state) {
-        inputManager->mouseX = MapOrigin + CellPixels * (cell % MapSize);
-        inputManager->mouseY = MapOrigin + CellPixels * (cell / MapSize % MapSize);
-        inputManager->handledEvent = true;
-        videoManager->update();
-        ++cell;
-    }
+    FramesMovingThePointer(state);
     stampTools = StampToolState();
     ChooseActions(false);
 }

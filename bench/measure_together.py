@@ -33,7 +33,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 from designer import CellPixel, Designer  # noqa: E402
 from harness import Scenario  # noqa: E402
-from together import Join, TogetherServer  # noqa: E402
+from together import CloseAll, Join, TogetherServer  # noqa: E402
 from web import WaitFor  # noqa: E402
 
 SAMPLES = 40
@@ -231,11 +231,7 @@ def main():
         Bytes(pages[0], room)
         print("load: %s" % open("/proc/loadavg").read().strip())
     finally:
-        for browser in t.browsers:
-            browser.close()
-        for closer in t.closers:
-            closer.close()
-        t.close()
+        CloseAll(t)
 
 
 if __name__ == "__main__":

@@ -49,39 +49,21 @@ Cells CellsHolding(int tile) {
 class ToolsTest : public EditorTest {
 protected:
     static void Move(Point p) { PushMotion(p.x, p.y); }
-    // A press with Shift or Ctrl held from just before it to just after it,
-    // all in one frame, as a fast hand gives them.
-    static void Press(int button = SDL_BUTTON_LEFT, SDLMod mod = KMOD_NONE) {
-        const SDLKey key = mod & KMOD_SHIFT ? SDLK_LSHIFT : SDLK_LCTRL;
-        if (mod) PushKey(SDL_KEYDOWN, key, KMOD_NONE);
-        PushButton(SDL_MOUSEBUTTONDOWN, static_cast<Uint8>(button));
-        if (mod) PushKey(SDL_KEYUP, key, mod);
-        frame();
-    }
-    static void Release(int button = SDL_BUTTON_LEFT) {
-        PushButton(SDL_MOUSEBUTTONUP, static_cast<Uint8>(button));
-        frame();
-    }
     static void ClickAt(Point p, int button = SDL_BUTTON_LEFT, SDLMod mod = KMOD_NONE) {
         Move(p);
-        Press(button, mod);
-        Release(button);
-    }
-    static void Key(SDLKey key, SDLMod mod = KMOD_NONE) {
-        PushKey(SDL_KEYDOWN, key, mod);
-        PushKey(SDL_KEYUP, key, mod);
-        frame();
+        pressButton(button, mod);
+        releaseButton(button);
     }
     // A drag with the left button through the points, one frame for each
     // motion, so that SDL hands over each as the X server would.
     static void Drag(const std::vector<Point>& points, SDLMod mod = KMOD_NONE) {
         Move(points[0]);
-        Press(SDL_BUTTON_LEFT, mod);
+        pressButton(SDL_BUTTON_LEFT, mod);
         for (std::size_t i = 1; i < points.size(); ++i) {
             Move(points[i]);
             frame();
         }
-        Release();
+        releaseButton();
     }
     void Choose(int tile) {
         mapManager->selectedTile = tile;
@@ -150,9 +132,9 @@ TEST_P(StrokeTest, PaintsTheBrushAtEveryCellOfTheLineBetweenPointerCells) {
     }
     EXPECT_EQ(CellsHolding(4), expected);
     // One press to release is one step, whatever the line painted.
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_TRUE(*MapNow() == *fresh);
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Nothing to undo");
 }
 
@@ -255,7 +237,7 @@ TEST_P(BucketTest, FillsTheRegionOfTheClickedTileAndOneUndoTakesItBack) {
             ASSERT_EQ(mapManager->grid[x][y].tile, want) << "cell " << x << ", " << y;
         }
     }
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_TRUE(*MapNow() == *before);
     if (!sameTile) {
         EXPECT_EQ(CurrentStatus(), "Undone: fill " + std::to_string(region.size()) +
@@ -323,9 +305,9 @@ TEST_P(RectangleTest, FillsTheRectangleBetweenPressAndReleaseCells) {
         }
     }
     EXPECT_EQ(objectListB.size(), 1u);
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_TRUE(*MapNow() == *before);
-    Key(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
     EXPECT_EQ(CellsHolding(11).size(),
               std::size_t((c.to.x - c.from.x + 1) * (c.to.y - c.from.y + 1)));
 }
@@ -365,10 +347,10 @@ TEST_F(ToolsTest, ARectangleReleasedOutsideTheWindowIsDropped) {
     start(ExtrasConfig);
     Choose(3);
     Move(At(5, 5));
-    Press(SDL_BUTTON_LEFT, KMOD_LSHIFT);
+    pressButton(SDL_BUTTON_LEFT, KMOD_LSHIFT);
     PushMotion(799, 40);
     PushActive(0, SDL_APPMOUSEFOCUS);
-    Release();
+    releaseButton();
     EXPECT_TRUE(CellsHolding(3).empty());
     EXPECT_FALSE(tools.rectangleDrag);
     EXPECT_EQ(CurrentStatus(), "");
@@ -407,23 +389,23 @@ TEST_F(StackTest, DeleteRemovesWhatIsDrawnOnTopOneAtATime) {
         {SDLK_DELETE, "No object at 10, 4"},
     };
     for (auto [key, status] : removals) {
-        Key(key);
+        pressKey(key);
         EXPECT_EQ(CurrentStatus(), status);
     }
     EXPECT_EQ(objectListA, (std::vector<MapObject>{{2, 9, 9}}));
     EXPECT_EQ(objectListB, (std::vector<MapObject>{{8, 1, 1}, {6, 2, 2}}));
     // Undone, each comes back to its own place in its list.
-    for (int i = 0; i < 4; ++i) Key(SDLK_z, KMOD_LCTRL);
+    for (int i = 0; i < 4; ++i) pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Undone: remove object B 9 at 10, 4");
     EXPECT_EQ(objectListA, (std::vector<MapObject>{{1, 10, 4}, {2, 9, 9}, {3, 10, 4}}));
     EXPECT_EQ(objectListB, (std::vector<MapObject>{{7, 10, 4}, {8, 1, 1}, {9, 10, 4}, {6, 2, 2}}));
-    Key(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
     EXPECT_EQ(objectListB, (std::vector<MapObject>{{7, 10, 4}, {8, 1, 1}, {6, 2, 2}}));
 }
 
 TEST_F(StackTest, DeleteOffTheMapDoesNothing) {
     Move({700, 500});
-    Key(SDLK_DELETE);
+    pressKey(SDLK_DELETE);
     EXPECT_EQ(objectListB.size(), 4u);
     EXPECT_EQ(CurrentStatus(), "");
 }
@@ -441,8 +423,8 @@ TEST_F(StackTest, PickTakesWhatIsOnTopAndTheMarksFollowAsForItsSwatch) {
     };
     for (const Pick& p : picks) {
         Move(At(10, 4));
-        Press(SDL_BUTTON_MIDDLE);
-        Release(SDL_BUTTON_MIDDLE);
+        pressButton(SDL_BUTTON_MIDDLE);
+        releaseButton(SDL_BUTTON_MIDDLE);
         EXPECT_EQ(editMode, p.mode) << p.status;
         EXPECT_EQ(CurrentStatus(), p.status);
         const int chosen = p.mode == PlaceObjectB   ? selectedObjectB
@@ -479,33 +461,33 @@ TEST_F(ToolsTest, RemoveLastAndUndoSayWhenThereIsNothing) {
     EXPECT_EQ(CurrentStatus(), "Nothing to remove of kind A");
     ClickAt({656, 348});
     EXPECT_EQ(CurrentStatus(), "Nothing to remove of kind B");
-    Key(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Nothing to redo");
 }
 
 TEST_F(ToolsTest, KeyHelpShowsOnF1OrQuestionMarkAndAnyKeyOrClickOnlyHidesIt) {
     start(ExtrasConfig);
-    Key(SDLK_F1);
+    pressKey(SDLK_F1);
     EXPECT_TRUE(tools.helpShown);
-    Key(SDLK_g);  // hides the help, and is not a grid toggle
+    pressKey(SDLK_g);  // hides the help, and is not a grid toggle
     EXPECT_FALSE(tools.helpShown);
     EXPECT_FALSE(tools.gridShown);
-    Key(SDLK_g);
+    pressKey(SDLK_g);
     EXPECT_TRUE(tools.gridShown);
-    Key(SDLK_SLASH, KMOD_LSHIFT);
+    pressKey(SDLK_SLASH, KMOD_LSHIFT);
     EXPECT_TRUE(tools.helpShown);
     Choose(6);
     ClickAt(At(5, 5));  // hides the help and paints nothing
     EXPECT_FALSE(tools.helpShown);
     EXPECT_EQ(mapManager->grid[5][5].tile, InitialTile);
-    Key(SDLK_QUESTION);
+    pressKey(SDLK_QUESTION);
     ClickAt({600, 40});  // hides the help and chooses nothing
     EXPECT_EQ(mapManager->selectedTile, 6);
-    Key(SDLK_F1);
-    Key(SDLK_ESCAPE);  // hides the help; its release does not end the editor
+    pressKey(SDLK_F1);
+    pressKey(SDLK_ESCAPE);  // hides the help; its release does not end the editor
     EXPECT_FALSE(tools.helpShown);
     EXPECT_FALSE(application->quit);
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_TRUE(application->quit);
 }
 
@@ -528,7 +510,7 @@ TEST_P(CursorTest, SpacePaintsTheBrushWhereTheArrowsMovedTheCursor) {
     Choose(5);
     brushSize = c.brush;
     if (c.pointerOnMap) Move(At(10, 4));
-    for (SDLKey key : c.keys) Key(key);
+    for (SDLKey key : c.keys) pressKey(key);
     EXPECT_EQ(CellsHolding(5), c.painted);
 }
 
@@ -556,21 +538,21 @@ TEST_F(ToolsTest, TheCursorKeepsOnTheMapAndThePointerTakesItBack) {
     start(ExtrasConfig);
     Choose(5);
     brushSize = 2;
-    for (int i = 0; i < MapSize + 3; ++i) Key(SDLK_RIGHT);
-    for (int i = 0; i < MapSize + 3; ++i) Key(SDLK_DOWN);
-    Key(SDLK_SPACE);
+    for (int i = 0; i < MapSize + 3; ++i) pressKey(SDLK_RIGHT);
+    for (int i = 0; i < MapSize + 3; ++i) pressKey(SDLK_DOWN);
+    pressKey(SDLK_SPACE);
     EXPECT_EQ(CellsHolding(5), Cells({{Last.x, Last.y}}));
     Move(At(20, 20));
     frame();
-    Key(SDLK_LEFT);
-    Key(SDLK_SPACE);
+    pressKey(SDLK_LEFT);
+    pressKey(SDLK_SPACE);
     Cells expected = BrushSquare(19, 20, 2);
     expected.insert({Last.x, Last.y});
     EXPECT_EQ(CellsHolding(5), expected);
     // One undo step for each Space, as for each click.
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(CellsHolding(5), Cells({{Last.x, Last.y}}));
-    Key(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     EXPECT_EQ(CellsHolding(5), Cells());
 }
 
@@ -578,7 +560,7 @@ TEST_F(ToolsTest, SpacePaintsOnlyWhilePainting) {
     start(ExtrasConfig);
     editMode = PlaceObjectA;
     mapManager->selectedTile = 5;
-    Key(SDLK_SPACE);
+    pressKey(SDLK_SPACE);
     EXPECT_EQ(CellsHolding(5), Cells());
     EXPECT_EQ(CurrentStatus(), "Space paints only while painting tiles");
 }
@@ -595,7 +577,7 @@ TEST_F(ToolsTest, BracketsStepTheChosenTileAsTheRightClickDoes) {
                              Step{15, SDLK_RIGHTBRACKET, 0}, Step{0, SDLK_LEFTBRACKET, 15},
                              Step{20, SDLK_RIGHTBRACKET, 0}, Step{20, SDLK_LEFTBRACKET, 15}}) {
         Choose(step.from);
-        Key(step.key);
+        pressKey(step.key);
         EXPECT_EQ(mapManager->selectedTile, step.to) << step.from << " " << step.key;
         Choose(step.from);
         if (step.key == SDLK_RIGHTBRACKET) {
@@ -604,7 +586,7 @@ TEST_F(ToolsTest, BracketsStepTheChosenTileAsTheRightClickDoes) {
         }
     }
     editMode = PlaceObjectB;
-    Key(SDLK_LEFTBRACKET);
+    pressKey(SDLK_LEFTBRACKET);
     EXPECT_EQ(CurrentStatus(), "Tile 15 chosen for painting");
 }
 
@@ -623,8 +605,8 @@ TEST_P(PlainEventsTest, ChangeTheMapAsWithoutTheTools) {
     ClickAt(At(10, 4), SDL_BUTTON_MIDDLE);
     for (SDLKey key : {SDLK_DELETE, SDLK_BACKSPACE, SDLK_g, SDLK_F1, SDLK_QUESTION, SDLK_RIGHT,
                        SDLK_DOWN, SDLK_SPACE, SDLK_LEFTBRACKET, SDLK_RIGHTBRACKET})
-        Key(key);
-    Key(SDLK_SLASH, KMOD_LSHIFT);
+        pressKey(key);
+    pressKey(SDLK_SLASH, KMOD_LSHIFT);
     Cells expected = BrushSquare(0, 0, 2);
     for (const Cells& more : {BrushSquare(40, 40, 2), BrushSquare(20, 2, 2)})
         expected.insert(more.begin(), more.end());

@@ -186,6 +186,12 @@ protected:
     }
 };
 
+struct Step {
+    const char* name;
+    const char* presents;  // as Frame gives it, for each frame of the step
+    std::function<void()> change;
+};
+
 class FastFrameTest : public EditorScreenTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override { StartEditorScreen(GetParam()); }
@@ -195,6 +201,17 @@ protected:
     std::string FrameAfterChange(const std::string& step) {
         PushBare(SDL_USEREVENT);
         return Frame(step);
+    }
+    // Each step's change, then as many frames as it names, each checked
+    // against the whole composition and by what it presents.
+    void RunSteps(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            step.change();
+            std::string seen;
+            for (std::size_t i = 0; i < std::strlen(step.presents); ++i)
+                seen += FrameAfterChange(step.name);
+            EXPECT_EQ(seen, step.presents) << step.name;
+        }
     }
 
     void PaintRandomCells(int count, int maxTile) {
@@ -211,12 +228,6 @@ protected:
 
 // Gives a cell another tile, whatever it held.
 void Change(int& tile) { tile = tile == 9 ? 10 : 9; }
-
-struct Step {
-    const char* name;
-    const char* presents;  // as Frame gives it, for each frame of the step
-    std::function<void()> change;
-};
 
 TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
     int& someCell = mapManager->grid[10][20].tile;
@@ -338,13 +349,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
          }},
         {"tile sheet without its key", "w", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
     };
-    for (const Step& step : steps) {
-        step.change();
-        std::string seen;
-        for (std::size_t i = 0; i < std::strlen(step.presents); ++i)
-            seen += FrameAfterChange(step.name);
-        EXPECT_EQ(seen, step.presents) << step.name;
-    }
+    RunSteps(steps);
 }
 
 TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
@@ -389,13 +394,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionWithTheDesignerTools) {
         {"the help hidden", "w", [] { tools.helpShown = false; }},
         {"extras off with the grid left on: the plain picture", "w", [] { ChooseActions(false); }},
     };
-    for (const Step& step : steps) {
-        step.change();
-        std::string seen;
-        for (std::size_t i = 0; i < std::strlen(step.presents); ++i)
-            seen += FrameAfterChange(step.name);
-        EXPECT_EQ(seen, step.presents) << step.name;
-    }
+    RunSteps(steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FastFrameTest, ::testing::Values(32, 24, 16, 8),

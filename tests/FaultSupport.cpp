@@ -76,6 +76,20 @@ void EditorTest::pressKey(SDLKey key, int mod) {
     frame();
 }
 
+void EditorTest::pressButton(int button, int mod) {
+    if (mod & KMOD_SHIFT) PushKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_NONE);
+    if (mod & KMOD_CTRL) PushKey(SDL_KEYDOWN, SDLK_LCTRL, mod & KMOD_SHIFT);
+    PushButton(SDL_MOUSEBUTTONDOWN, static_cast<Uint8>(button));
+    if (mod & KMOD_CTRL) PushKey(SDL_KEYUP, SDLK_LCTRL, mod);
+    if (mod & KMOD_SHIFT) PushKey(SDL_KEYUP, SDLK_LSHIFT, KMOD_LSHIFT);
+    frame();
+}
+
+void EditorTest::releaseButton(int button) {
+    PushButton(SDL_MOUSEBUTTONUP, static_cast<Uint8>(button));
+    frame();
+}
+
 void EditorTest::dragAlongRow(int row, int fromCell, int toCell) {
     const auto at = [](int cell) { return MapOrigin + CellPixels * cell + CellPixels / 2; };
     PushMotion(at(fromCell), at(row));

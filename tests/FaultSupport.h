@@ -36,6 +36,12 @@ protected:
     void click(int x, int y);
     // A key pressed and released with the modifiers mod (KMOD_*), in one frame.
     static void pressKey(SDLKey key, int mod = KMOD_NONE);
+    // A button pressed where the pointer is, with the left Shift and Ctrl of
+    // mod held from just before it to just after it, all in one frame, as a
+    // fast hand gives them.
+    static void pressButton(int button, int mod = KMOD_NONE);
+    // A button released where the pointer is, in one frame.
+    static void releaseButton(int button = SDL_BUTTON_LEFT);
     // A left-button drag along one row of map cells, from cell fromCell to
     // toCell, a frame for the press, each cell moved to and the release.
     static void dragAlongRow(int row, int fromCell, int toCell);

@@ -119,7 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { RewriteKeepingTimes("maps/village", TileFour); }, TileFour.c_str()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using KeptCopyLinksTest = EditorTest;
+class KeptCopyLinksTest : public EditorTest {
+protected:
+    // The editor started, the village written anew by another program, and
+    // Save clicked: the copy of it that the status line names as kept.
+    std::string saveOverAFileWrittenUnseen() {
+        start(Extras);
+        WriteBytes("maps/village", TileThree);
+        click(560, 348);
+        std::smatch kept;
+        const std::string status = CurrentStatus();
+        if (std::regex_match(status, kept, KeptMessage)) return kept[1];
+        ADD_FAILURE() << "the save names no kept copy: " << status;
+        return "";
+    }
+};
 
 // Saving through a link or into a file with a second name stays as it was:
 // the link stays a link, the second name sees the new map.
@@ -155,15 +169,10 @@ TEST_F(KeptCopyLinksTest, TheTenNewestCopiesOfAMapStay) {
     const std::vector<std::string> others = {".north.replaced-20200101-000000",
                                              ".village.replaced-notes", "village.replaced-x"};
     for (const std::string& name : others) WriteBytes("maps/" + name, "other");
-    start(Extras);
-    WriteBytes("maps/village", TileThree);
-    click(560, 348);
-    std::smatch kept;
-    const std::string status = CurrentStatus();
-    ASSERT_TRUE(std::regex_match(status, kept, KeptMessage)) << status;
+    const std::string kept = saveOverAFileWrittenUnseen();
     // The oldest went: 20200101-000000; a "-1" sorts after its own second.
     std::vector<std::string> expected(old.begin() + 1, old.end());
-    expected.push_back(fs::path(kept[1].str()).filename());
+    expected.push_back(fs::path(kept).filename());
     expected.insert(expected.end(), others.begin(), others.end());
     expected.push_back("village");
     expected.push_back(Lock);
@@ -179,7 +188,7 @@ TEST_F(KeptCopyLinksTest, TheTenNewestCopiesOfAMapStay) {
                                   std::regex(R"(kept as (maps/\.village\.replaced-[-0-9]+)\))")))
         << secondStatus;
     EXPECT_EQ(ReadBytes(second[1]), TileFour);
-    EXPECT_EQ(ReadBytes(kept[1]), TileThree);
+    EXPECT_EQ(ReadBytes(kept), TileThree);
 }
 
 // Copies are aged by their files' times, not by the stamps in their names (a
@@ -197,16 +206,11 @@ TEST_F(KeptCopyLinksTest, TheCopyJustMadeStaysWhateverTheOthersAreNamed) {
     }
     fs::create_directory("maps/.village.replaced-20000101-000000");
     fs::create_symlink("village", "maps/.village.replaced-20000101-000001");
-    start(Extras);
-    WriteBytes("maps/village", TileThree);
-    click(560, 348);
-    std::smatch kept;
-    const std::string status = CurrentStatus();
-    ASSERT_TRUE(std::regex_match(status, kept, KeptMessage)) << status;
-    EXPECT_EQ(ReadBytes(kept[1]), TileThree);
+    const std::string kept = saveOverAFileWrittenUnseen();
+    EXPECT_EQ(ReadBytes(kept), TileThree);
     // The oldest by time went; the directory and the link are no copies.
     std::vector<std::string> expected(copies.begin() + 1, copies.end());
-    expected.push_back(fs::path(kept[1].str()).filename());
+    expected.push_back(fs::path(kept).filename());
     expected.push_back(".village.replaced-20000101-000000");
     expected.push_back(".village.replaced-20000101-000001");
     expected.push_back(Lock);

@@ -69,6 +69,19 @@ protected:
         click(544 + tile * 32 + 16, 16);
         for (int c = 0; c < 4; ++c) click(8 + 8 * c + 4, 12);
     }
+    // Saves with Ctrl+S over a file that changed unseen: the copy of it that
+    // the status line names as kept.
+    static std::string saveKeepingCopy() {
+        pressKey(SDLK_s, KMOD_LCTRL);
+        std::smatch kept;
+        const std::string saved = CurrentStatus();
+        if (std::regex_match(
+                saved, kept,
+                std::regex(R"(Saved maps/village \(the file it replaced is kept as (maps/\S+)\))")))
+            return kept[1];
+        ADD_FAILURE() << "the save names no kept copy: " << saved;
+        return "";
+    }
 };
 
 struct NameState {
@@ -202,14 +215,7 @@ TEST_F(RecoveryFilesTest, AMapFileChangedSinceTheWorkWasKeptIsSaidAndKept) {
                            0),
               0u)
         << status;
-    pressKey(SDLK_s, KMOD_LCTRL);
-    std::smatch kept;
-    const std::string saved = CurrentStatus();
-    ASSERT_TRUE(std::regex_match(
-        saved, kept,
-        std::regex(R"(Saved maps/village \(the file it replaced is kept as (maps/\S+)\))")))
-        << saved;
-    EXPECT_EQ(ReadBytes(kept[1]), MapOfTile(2));
+    EXPECT_EQ(ReadBytes(saveKeepingCopy()), MapOfTile(2));
     EXPECT_EQ(ReadBytes("maps/village"), painted);
 }
 
@@ -265,14 +271,8 @@ TEST_F(RecoveryFilesTest, AMapFileChangedBehindTheEditorIsNoticed) {
     EXPECT_EQ(CurrentStatus(),
               "maps/village changed on disk; your unsaved changes are kept, and the next save "
               "keeps the file as it is now as a copy first");
-    pressKey(SDLK_s, KMOD_LCTRL);
-    std::smatch kept;
+    EXPECT_EQ(ReadBytes(saveKeepingCopy()), MapOfTile(3));
     const std::string saved = CurrentStatus();
-    ASSERT_TRUE(std::regex_match(
-        saved, kept,
-        std::regex(R"(Saved maps/village \(the file it replaced is kept as (maps/\S+)\))")))
-        << saved;
-    EXPECT_EQ(ReadBytes(kept[1]), MapOfTile(3));
     PushActive(1, SDL_APPINPUTFOCUS);
     frame();
     EXPECT_EQ(CurrentStatus(), saved) << "its own save taken for a change";

@@ -58,40 +58,32 @@ protected:
         PushMotion(p.x, p.y);
         frame();
     }
-    // A press with the modifiers held from just before it to just after it.
-    static void Press(int button, SDLMod mod = KMOD_NONE) {
-        if (mod & KMOD_SHIFT) PushKey(SDL_KEYDOWN, SDLK_LSHIFT, KMOD_NONE);
-        if (mod & KMOD_CTRL) PushKey(SDL_KEYDOWN, SDLK_LCTRL, mod & KMOD_SHIFT);
-        PushButton(SDL_MOUSEBUTTONDOWN, static_cast<Uint8>(button));
-        if (mod & KMOD_CTRL) PushKey(SDL_KEYUP, SDLK_LCTRL, mod);
-        if (mod & KMOD_SHIFT) PushKey(SDL_KEYUP, SDLK_LSHIFT, KMOD_LSHIFT);
-        frame();
-    }
-    static void Release(int button) {
-        PushButton(SDL_MOUSEBUTTONUP, static_cast<Uint8>(button));
-        frame();
-    }
     static void Drag(Point from, Point to, int button = SDL_BUTTON_LEFT, SDLMod mod = KMOD_NONE) {
         Move(from);
-        Press(button, mod);
+        pressButton(button, mod);
         Move(to);
-        Release(button);
+        releaseButton(button);
     }
     static void ClickAt(Point p, int button = SDL_BUTTON_LEFT, SDLMod mod = KMOD_NONE) {
         Move(p);
-        Press(button, mod);
-        Release(button);
-    }
-    static void Key(SDLKey key, SDLMod mod = KMOD_NONE) {
-        PushKey(SDL_KEYDOWN, key, mod);
-        PushKey(SDL_KEYUP, key, mod);
-        frame();
+        pressButton(button, mod);
+        releaseButton(button);
     }
     static void SelectBox(Cell a, Cell b) {
-        Key(SDLK_r);
+        pressKey(SDLK_r);
         Drag(At(a.x, a.y), At(b.x, b.y));
     }
-    static void Undo() { Key(SDLK_z, KMOD_LCTRL); }
+    static void Undo() { pressKey(SDLK_z, KMOD_LCTRL); }
+    // Ctrl+V, and a click that places the stamp at cell c.
+    static void PasteAt(Cell c) {
+        pressKey(SDLK_v, KMOD_LCTRL);
+        ClickAt(At(c.x, c.y));
+    }
+    // Escape three times: the stamp, the selection, then select mode go; the editor stays.
+    static void LeaveSelectMode() {
+        for (int i = 0; i < 3; ++i) pressKey(SDLK_ESCAPE);
+        EXPECT_FALSE(application->quit || stampTools.selectMode);
+    }
 };
 
 bool InBox(int x, int y, Cell a, Cell b) { return a.x <= x && x <= b.x && a.y <= y && y <= b.y; }
@@ -149,17 +141,15 @@ TEST_F(StampToolsTest, CopyAndPasteATableOfSelectionsAsTheReferenceDoes) {
         SCOPED_TRACE(c.name);
         const MapContents before = Snapshot();
         SelectBox(c.a, c.b);
-        Key(SDLK_c, KMOD_LCTRL);
+        pressKey(SDLK_c, KMOD_LCTRL);
         EXPECT_EQ(Snapshot(), before) << "copying changed the map";
-        Key(SDLK_v, KMOD_LCTRL);
-        ClickAt(At(c.at.x, c.at.y));
+        PasteAt(c.at);
         EXPECT_EQ(Snapshot(), ReferencePaste(before, c.a, c.b, c.at, before));
         EXPECT_EQ(CurrentStatus(),
                   "Placed the stamp at " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
         Undo();
         EXPECT_EQ(Snapshot(), before) << "one undo does not give the map back";
-        for (int i = 0; i < 3; ++i) Key(SDLK_ESCAPE);  // the stamp, the selection, select mode
-        EXPECT_FALSE(application->quit || stampTools.selectMode);
+        LeaveSelectMode();
     }
 }
 
@@ -168,25 +158,23 @@ TEST_F(StampToolsTest, CutEmptiesTheCellsAndTakesTheObjectsAndPastesThemBack) {
         SCOPED_TRACE(c.name);
         const MapContents before = Snapshot();
         SelectBox(c.a, c.b);
-        Key(SDLK_x, KMOD_LCTRL);
+        pressKey(SDLK_x, KMOD_LCTRL);
         const MapContents cut = ReferenceCut(before, c.a, c.b);
         EXPECT_EQ(Snapshot(), cut);
-        Key(SDLK_v, KMOD_LCTRL);
-        ClickAt(At(c.at.x, c.at.y));
+        PasteAt(c.at);
         EXPECT_EQ(Snapshot(), ReferencePaste(before, c.a, c.b, c.at, cut));
         Undo();
         EXPECT_EQ(Snapshot(), cut);
         Undo();
         EXPECT_EQ(Snapshot(), before);
-        for (int i = 0; i < 3; ++i) Key(SDLK_ESCAPE);
-        EXPECT_FALSE(application->quit || stampTools.selectMode);
+        LeaveSelectMode();
     }
 }
 
 TEST_F(StampToolsTest, TheStampOutlivesALoadAndEachClickPlacesOneCopy) {
     const MapContents first = Snapshot();
     SelectBox({0, 0}, {5, 3});
-    Key(SDLK_c, KMOD_LCTRL);
+    pressKey(SDLK_c, KMOD_LCTRL);
     MapContents other = {};
     for (auto& column : other.tiles)
         for (auto& tile : column) tile = 9;
@@ -195,8 +183,7 @@ TEST_F(StampToolsTest, TheStampOutlivesALoadAndEachClickPlacesOneCopy) {
     ASSERT_TRUE(SaveMapFile("maps/village", other, reason)) << reason;
     loadAction();
     ASSERT_EQ(Snapshot(), other);
-    Key(SDLK_v, KMOD_LCTRL);
-    ClickAt(At(30, 30));
+    PasteAt({30, 30});
     ClickAt(At(50, 40));
     const MapContents once = ReferencePaste(first, {0, 0}, {5, 3}, {30, 30}, other);
     EXPECT_EQ(Snapshot(), ReferencePaste(first, {0, 0}, {5, 3}, {50, 40}, once));
@@ -207,12 +194,11 @@ TEST_F(StampToolsTest, TheStampOutlivesALoadAndEachClickPlacesOneCopy) {
 // A stamp of a selection that is no rectangle leaves the rest of its box as it is.
 TEST_F(StampToolsTest, APasteOfTheSameTileSelectionWritesOnlyItsCells) {
     MapContents before = Snapshot();
-    Key(SDLK_r);
+    pressKey(SDLK_r);
     ClickAt(At(0, 0), SDL_BUTTON_LEFT, KMOD_LCTRL);
     const int tile = before.tiles[0][0];
-    Key(SDLK_c, KMOD_LCTRL);
-    Key(SDLK_v, KMOD_LCTRL);
-    ClickAt(At(1, 0));
+    pressKey(SDLK_c, KMOD_LCTRL);
+    PasteAt({1, 0});
     MapContents expected = before;
     for (int x = 0; x < MapSize; ++x) {
         for (int y = 0; y < MapSize; ++y) {
@@ -274,19 +260,19 @@ TEST_F(StampToolsTest, SelectTheSameTileAndFillItAsTheReferenceDoes) {
         Paint(m);
         const MapContents before = Snapshot();
         const int tile = m.tileAt(m.clicked.x, m.clicked.y);
-        Key(SDLK_r);
+        pressKey(SDLK_r);
         ClickAt(At(m.clicked.x, m.clicked.y), SDL_BUTTON_LEFT, KMOD_LCTRL);
         EXPECT_EQ(CurrentStatus(),
                   "Selected " + Cells(CountOf(m)) + " of tile " + std::to_string(tile));
         EXPECT_EQ(Snapshot(), before) << "selecting changed the map";
         mapManager->selectedTile = 15;
-        Key(SDLK_f);
+        pressKey(SDLK_f);
         EXPECT_EQ(CurrentStatus(), "Filled " + Cells(CountOf(m)));
         EXPECT_EQ(Snapshot(), ReferenceReplace(m, 15));
         Undo();
         EXPECT_EQ(Snapshot(), before);
-        Key(SDLK_ESCAPE);
-        Key(SDLK_ESCAPE);
+        pressKey(SDLK_ESCAPE);
+        pressKey(SDLK_ESCAPE);
         EXPECT_FALSE(stampTools.selectMode);
     }
 }
@@ -424,7 +410,7 @@ TEST_F(StampToolsTest, FlipsAndTurnsMoveCellsAndObjectsOfANonSquareStamp) {
         SCOPED_TRACE(c.name);
         Drag(At(10, 10), At(12, 11), SDL_BUTTON_RIGHT, KMOD_LSHIFT);
         EXPECT_EQ(CurrentStatus(), "Took a stamp of 3 x 2 cells, 2 objects: click to place it");
-        for (SDLKey key : c.keys) Key(key);
+        for (SDLKey key : c.keys) pressKey(key);
         EXPECT_EQ(stampTools.held.w, c.w);
         EXPECT_EQ(stampTools.held.h, c.h);
         ClickAt(At(30, 40));
@@ -450,19 +436,19 @@ TEST_F(StampToolsTest, EscapeCancelsOneThingAtATimeThenEnds) {
     // A rectangle fill being dragged: cancelled, and its release fills nothing.
     const MapContents before = Snapshot();
     Move(At(2, 2));
-    Press(SDL_BUTTON_LEFT, KMOD_LSHIFT);
+    pressButton(SDL_BUTTON_LEFT, KMOD_LSHIFT);
     Move(At(9, 9));
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_FALSE(application->quit);
     Move(At(12, 12));
-    Release(SDL_BUTTON_LEFT);
+    releaseButton(SDL_BUTTON_LEFT);
     EXPECT_EQ(Snapshot(), before);
     // A stamp being taken, then the stamp held, the selection, select mode.
     SelectBox({1, 1}, {3, 3});
-    Key(SDLK_c, KMOD_LCTRL);
-    Key(SDLK_v, KMOD_LCTRL);
+    pressKey(SDLK_c, KMOD_LCTRL);
+    pressKey(SDLK_v, KMOD_LCTRL);
     Move(At(20, 20));
-    Press(SDL_BUTTON_RIGHT, KMOD_LSHIFT);
+    pressButton(SDL_BUTTON_RIGHT, KMOD_LSHIFT);
     Move(At(25, 25));
     const std::vector<std::pair<bool (*)(), const char*>> steps = {
         {[] { return !stampTools.takingStamp; }, "Cancelled the drag"},
@@ -472,27 +458,27 @@ TEST_F(StampToolsTest, EscapeCancelsOneThingAtATimeThenEnds) {
     };
     ASSERT_TRUE(stampTools.selectMode && stampTools.stampHeld && stampTools.selected == 9);
     for (const auto& [done, status] : steps) {
-        Key(SDLK_ESCAPE);
+        pressKey(SDLK_ESCAPE);
         EXPECT_TRUE(done()) << status;
         EXPECT_EQ(CurrentStatus(), status);
         EXPECT_FALSE(application->quit) << status;
     }
-    Release(SDL_BUTTON_RIGHT);
+    releaseButton(SDL_BUTTON_RIGHT);
     EXPECT_FALSE(stampTools.stampHeld) << "the cancelled rectangle became the stamp";
     EXPECT_EQ(mapManager->selectedTile, 0) << "the cancelled rectangle's release stepped the tile";
     // A selection being dragged in select mode.
-    Key(SDLK_r);
+    pressKey(SDLK_r);
     Move(At(20, 20));
-    Press(SDL_BUTTON_LEFT);
+    pressButton(SDL_BUTTON_LEFT);
     Move(At(25, 25));
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_EQ(CurrentStatus(), "Cancelled the drag");
-    Release(SDL_BUTTON_LEFT);
+    releaseButton(SDL_BUTTON_LEFT);
     EXPECT_EQ(stampTools.selected, 0) << "the cancelled drag selected at its release";
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_EQ(CurrentStatus(), "Select mode off");
     EXPECT_EQ(Snapshot(), before);
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_TRUE(application->quit);
 }
 
@@ -503,12 +489,12 @@ TEST_F(StampToolsTest, ToolsWithNothingToActOnSaySoAndChangeNothing) {
         {SDLK_x, "No stamp held: Ctrl+V or Shift + right drag takes one"},
     };
     for (const auto& [key, status] : keys) {
-        Key(key);
+        pressKey(key);
         EXPECT_EQ(CurrentStatus(), status);
     }
-    Key(SDLK_c, KMOD_LCTRL);
+    pressKey(SDLK_c, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), keys[0].second);
-    Key(SDLK_v, KMOD_LCTRL);
+    pressKey(SDLK_v, KMOD_LCTRL);
     EXPECT_EQ(CurrentStatus(), "Nothing to paste: Ctrl+C copies the selection");
     EXPECT_EQ(Snapshot(), before);
 }
@@ -537,9 +523,9 @@ TEST_F(StampToolsTest, WithoutExtrasTheNewKeysAndClicksDoWhatTheyAlwaysDid) {
     application->quit = false;
     ChooseActions(false);
     const MapContents before = Snapshot();
-    for (SDLKey key : {SDLK_r, SDLK_f, SDLK_x, SDLK_y, SDLK_z}) Key(key);
-    Key(SDLK_c, KMOD_LCTRL);
-    Key(SDLK_v, KMOD_LCTRL);
+    for (SDLKey key : {SDLK_r, SDLK_f, SDLK_x, SDLK_y, SDLK_z}) pressKey(key);
+    pressKey(SDLK_c, KMOD_LCTRL);
+    pressKey(SDLK_v, KMOD_LCTRL);
     EXPECT_FALSE(stampTools.selectMode || stampTools.stampHeld);
     Drag(At(1, 1), At(4, 4), SDL_BUTTON_RIGHT, KMOD_LSHIFT);
     EXPECT_EQ(mapManager->selectedTile, 1) << "the right click steps the tile";
@@ -548,7 +534,7 @@ TEST_F(StampToolsTest, WithoutExtrasTheNewKeysAndClicksDoWhatTheyAlwaysDid) {
     MapContents painted = before;
     painted.tiles[0][0] = 1;
     EXPECT_EQ(Snapshot(), painted);
-    Key(SDLK_ESCAPE);
+    pressKey(SDLK_ESCAPE);
     EXPECT_TRUE(application->quit);
 }
 }  // namespace

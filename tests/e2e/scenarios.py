@@ -844,13 +844,8 @@ def LakeJob(t):
     village a 16 x 16 lake of water inside a one-cell ring of sand, three trees and
     a well beside it, then Ctrl+S; the saved file is checked cell by cell."""
     work = t.workDir({"extras": "1"})
-    sample = os.path.join(t.sourceDir, "sample-maps", "village")
-    with open(sample, "rb") as f:
-        expected = MapModel.parse(f.read())
-    shutil.copy(sample, work.maps)
-    editor = t.start(t.server(), work, args=["village"])
-    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
-                   "starting on village")
+    expected = CopyVillage(t, work)
+    editor = StartOnVillage(t, work)
     seen = len(editor.stderr().splitlines())
     SAND, WATER, TREE, WELL = 2, 1, 0, 6
     actions = []
@@ -919,6 +914,20 @@ def Village(t):
         return MapModel.parse(f.read())
 
 
+def CopyVillage(t, work):
+    """The sample village copied into work's maps; returns it as a model."""
+    shutil.copy(os.path.join(t.sourceDir, "sample-maps", "village"), work.maps)
+    return Village(t)
+
+
+def StartOnVillage(t, work):
+    """The editor started as torq-editor village in work, once it says it loaded the map."""
+    editor = t.start(t.server(), work, args=["village"])
+    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
+                   "starting on village")
+    return editor
+
+
 def Pasted(model, box, at):
     """The reference for a stamp of the box (left, top, right, bottom) of model,
     put down with its top-left cell at `at`: its cells replace those there, its
@@ -947,9 +956,7 @@ def DesignerJob(t, name, start, steps, expected, messages, escapes=1):
     work = t.workDir({"extras": "1"})
     with open(work.mapPath(), "wb") as f:
         f.write(start.bytes())
-    editor = t.start(t.server(), work, args=["village"])
-    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
-                   "starting on village")
+    editor = StartOnVillage(t, work)
     seen = len(editor.stderr().splitlines())
     for what, do in steps:
         do(editor)
@@ -1169,13 +1176,8 @@ def MapArgument(t):
     """torq-editor village opens the sample village at once, and Save writes it,
     whatever engine.cfg's mapname says."""
     work = t.workDir({"mapname": "elsewhere"})
-    sample = os.path.join(t.sourceDir, "sample-maps", "village")
-    with open(sample, "rb") as f:
-        village = MapModel.parse(f.read())
-    shutil.copy(sample, work.maps)
-    editor = t.start(t.server(), work, args=["village"])
-    ExpectMessages(editor.newMessages(0, "starting on village"), ["Loaded maps/village"],
-                   "starting on village")
+    village = CopyVillage(t, work)
+    editor = StartOnVillage(t, work)
     ExpectTitle(editor, "Torq map editor - village", "started on village")
     d = Designer(editor)
     d.move(*OFF_MAP)

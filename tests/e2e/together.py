@@ -116,6 +116,21 @@ def Converged(pages):
     return maps[0] if all(m == maps[0] for m in maps) else None
 
 
+def SavedOnServer(page, data, save):
+    """Saves on the page by save() and waits for the server to keep it; returns
+    the server's file, checked to be the page's own."""
+    seen = len(page.stderr().splitlines())
+    save()
+    WaitFor(lambda: any(line.startswith("The server keeps the room's map")
+                        for line in page.stderr().splitlines()[seen:]),
+            "the server keeping %s's save" % page.label)
+    with open(os.path.join(data, "maps", ROOM), "rb") as f:
+        kept = f.read()
+    ExpectEqual(kept, page.readFile("/maps/" + ROOM), "the server's file after %s's save"
+                % page.label)
+    return kept
+
+
 def TwoPagesPaint(t):
     data = os.path.join(t.folder, "data")
     os.makedirs(os.path.join(data, "maps"))
@@ -176,16 +191,8 @@ def TwoPagesPaint(t):
         f.write(hand)
     saved = []
     for page, designer in ((a, da), (b, db)):
-        seen = len(page.stderr().splitlines())
-        ExpectEqual(designer.save()[:1], ["Saved maps/" + ROOM], "Save on %s" % page.label)
-        WaitFor(lambda: any(line.startswith("The server keeps the room's map")
-                            for line in page.stderr().splitlines()[seen:]),
-                "the server keeping %s's save" % page.label)
-        with open(os.path.join(data, "maps", ROOM), "rb") as f:
-            kept = f.read()
-        ExpectEqual(kept, page.readFile("/maps/" + ROOM), "the server's file after %s's save"
-                    % page.label)
-        saved.append(kept)
+        saved.append(SavedOnServer(page, data, lambda: ExpectEqual(
+            designer.save()[:1], ["Saved maps/" + ROOM], "Save on %s" % page.label)))
     ExpectEqual(saved[0], saved[1], "the two pages' saves")
     copies = [name for name in os.listdir(os.path.join(data, "maps")) if name != ROOM]
     ExpectEqual(len(copies) == 1 and copies[0].startswith("." + ROOM + ".replaced-"), True,
@@ -252,16 +259,7 @@ def FivePagesBusy(t):
     ExpectEqual(len(Lists(shared)[0]) + len(Lists(shared)[1]) > 0, True, "objects placed")
     saved = set()
     for page in pages:
-        seen = len(page.stderr().splitlines())
-        page.key("s", CTRL)
-        WaitFor(lambda: any(line.startswith("The server keeps the room's map")
-                            for line in page.stderr().splitlines()[seen:]),
-                "the server keeping %s's save" % page.label)
-        with open(os.path.join(data, "maps", ROOM), "rb") as f:
-            kept = f.read()
-        ExpectEqual(kept, page.readFile("/maps/" + ROOM), "the server's file after %s's save"
-                    % page.label)
-        saved.add(kept)
+        saved.add(SavedOnServer(page, data, lambda: page.key("s", CTRL)))
     ExpectEqual(len(saved), 1, "the number of different files the five saves wrote")
 
 
@@ -514,6 +512,15 @@ class Closer:
         self.close = close
 
 
+def CloseAll(t):
+    """Closes the scenario's browsers, then its servers and helpers, then the scenario."""
+    for browser in t.browsers:
+        browser.close()
+    for closer in t.closers:
+        closer.close()
+    t.close()
+
+
 def Main():
     parser = argparse.ArgumentParser()
     for option in ("--web", "--source", "--out"):
@@ -540,11 +547,7 @@ def Main():
             print("FAILED %s\nProfiles and logs: %s" % (scenario.__name__, t.folder))
             failed += 1
         finally:
-            for browser in t.browsers:
-                browser.close()
-            for closer in t.closers:
-                closer.close()
-            t.close()
+            CloseAll(t)
     return 1 if failed else 0
 
 
