@@ -61,7 +61,15 @@ function TorqStoreReadAll(done) {
   transaction.objectStore(TorqStore.name).openCursor().onsuccess = function(event) {
     var cursor = event.target.result;
     if (!cursor) return;
-    TorqStoreTake(cursor.primaryKey, cursor.value);
+    // An entry the maps folder cannot take is left in the store as it is; the
+    // others are read, and the store keeps what this tab saves.
+    try {
+      TorqStoreTake(cursor.primaryKey, cursor.value);
+    } catch (error) {
+      TorqStoreDrop(cursor.primaryKey);
+      TorqLog('Could not read ' + String(cursor.primaryKey).substring(1) + ' kept in this browser (' +
+              (error.message || error.name || error) + '): it is left in the store as it was');
+    }
     cursor.continue();
   };
   transaction.oncomplete = function() { done(null); };
@@ -83,6 +91,14 @@ function TorqStoreTake(path, entry) {
   FS.chmod(path, entry.mode & 256 ? entry.mode : entry.mode | 420);
   FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
   TorqStore.known[path] = entry.timestamp.getTime();
+}
+
+// What a failed TorqStoreTake may have begun to write.
+function TorqStoreDrop(path) {
+  try {
+    if (PATH.dirname(path) === TorqMapsDir && FS.analyzePath(path).exists) FS.unlink(path);
+  } catch (error) {}
+  delete TorqStore.known[path];
 }
 
 // What this tab changed in the maps folder since it last read or wrote the

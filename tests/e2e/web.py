@@ -321,6 +321,21 @@ def FirstLog(page):
     return page.stderr().splitlines()[:1]
 
 
+def InStore(change):
+    """A script that makes change to the page's store of maps, named store."""
+    return """new Promise(done => {
+  const transaction = TorqStore.db.transaction([TorqStore.name], 'readwrite');
+  const store = transaction.objectStore(TorqStore.name);
+  %s;
+  transaction.oncomplete = () => done(true);
+})""" % change
+
+
+# A stored file whose time is no date, as no page writes it.
+BROKEN_ENTRY = InStore("store.put({timestamp: 'yesterday', mode: 0o100644, "
+                       "contents: new Uint8Array([54, 52])}, '/maps/broken')")
+
+
 def NewFilesReadable(t, browser, url):
     """The files a save makes on the page can be read back: a map saved under a
     new name, its recovery file and the copy kept of a replaced map."""
@@ -341,6 +356,23 @@ def NewFilesReadable(t, browser, url):
     page = Page(t, browser, url + "?map=fresh")
     ExpectEqual(FirstLog(page), ["Loaded maps/fresh"],
                 "the start on fresh, stored with mode 0")
+    # An entry the page cannot read (no time of its own) leaves the others and the store in use.
+    page.browser.evaluate(BROKEN_ENTRY, awaitPromise=True)
+    page = Page(t, browser, url + "?map=fresh")
+    WaitFor(lambda: len(page.stderr().splitlines()) >= 2, "the start's two messages")
+    log = page.stderr().splitlines()
+    ExpectEqual([line.split(" (")[0] for line in log[:1]],
+                ["Could not read maps/broken kept in this browser"],
+                "the start's word of an entry it cannot read")
+    ExpectEqual(log[0].endswith("): it is left in the store as it was"), True, "the end of " + log[0])
+    ExpectEqual(log[1:2], ["Loaded maps/fresh"], "the start on fresh beside an entry it cannot read")
+    d = Designer(page)
+    d.paintCell(2, 2)
+    ExpectEqual(d.save(), ["Saved maps/fresh"], "a save beside an entry it cannot read")
+    saved = page.readFile("/maps/fresh")
+    page = Page(t, browser, url + "?map=fresh")
+    ExpectEqual(page.readFile("/maps/fresh"), saved, "the save kept beside an entry it cannot read")
+    page.browser.evaluate(InStore("store.delete('/maps/broken')"), awaitPromise=True)
 
 
 QUIT_BUTTON = (766, 566)
