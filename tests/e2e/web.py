@@ -105,7 +105,9 @@ def ExpectEqual(seen, wanted, what):
         raise Failure("%s: %r, not %r" % (what, seen, wanted))
 
 
-def WaitFor(check, what, timeout=10.0):
+# Generous: a busy machine with two cores runs the browser, the program and this
+# script side by side, and a wait only lasts this long when something is wrong.
+def WaitFor(check, what, timeout=20.0):
     deadline = time.time() + timeout
     while time.time() < deadline:
         value = check()
@@ -315,7 +317,7 @@ UNREADABLE = ("FS.readdir('/maps').filter(n => FS.isFile(FS.stat('/maps/' + n).m
 def FirstLog(page):
     """The first line of the page's #log, once there is one: a slow machine may
     show the first picture before the start's message reaches the log."""
-    deadline = time.time() + 5
+    deadline = time.time() + 15
     while not page.stderr().splitlines() and time.time() < deadline:
         time.sleep(0.05)
     return page.stderr().splitlines()[:1]
