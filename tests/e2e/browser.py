@@ -239,7 +239,8 @@ class Page:
     def stderr(self):
         return self._text("log")
 
-    def newMessages(self, seen, what, timeout=5.0):
+    # Generous for two busy cores; the wait lasts this long only when no line comes.
+    def newMessages(self, seen, what, timeout=15.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
             lines = self.stderr().splitlines()
