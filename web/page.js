@@ -35,7 +35,8 @@ function TorqEnd(status) {
 }
 
 // Reads what the browser keeps of the maps folder while the program is still
-// being fetched and compiled (web/storage.js).
+// being fetched and compiled (web/storage.js); it goes into the folder once
+// the program is in.
 function TorqReadStoredMaps() {
   FS.mkdir(TorqMapsDir);
   addRunDependency('torq-stored-maps');
@@ -226,6 +227,7 @@ Module['onRuntimeInitialized'] = function() {
   // Emscripten's file system starts with umask 0777, which gives every file
   // the program creates mode 0: unreadable to the program itself.
   Module['_umask'](18);  // 022
+  TorqStoreTakeRead();
   TorqAddSampleMaps();
   TorqRestoreUnsaved();
   Module['canvas'].focus();

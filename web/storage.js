@@ -10,6 +10,8 @@ var TorqStore = {
   // Path to the modification time (ms) of what this tab last read from the
   // store or wrote to it: a file whose time differs was changed here since.
   known: {},
+  // The entries read at the start, until the maps folder can take them.
+  read: [],
   channel: null,
   name: 'FILE_DATA',
   waitMs: 2000,
@@ -56,24 +58,37 @@ function TorqStoreOpen(done) {
   };
 }
 
+// Reads every entry of the store into TorqStore.read, for TorqStoreTakeRead.
 function TorqStoreReadAll(done) {
   var transaction = TorqStore.db.transaction([TorqStore.name], 'readonly');
   transaction.objectStore(TorqStore.name).openCursor().onsuccess = function(event) {
     var cursor = event.target.result;
     if (!cursor) return;
-    // An entry the maps folder cannot take is left in the store as it is; the
-    // others are read, and the store keeps what this tab saves.
-    try {
-      TorqStoreTake(cursor.primaryKey, cursor.value);
-    } catch (error) {
-      TorqStoreDrop(cursor.primaryKey);
-      TorqLog('Could not read ' + String(cursor.primaryKey).substring(1) + ' kept in this browser (' +
-              (error.message || error.name || error) + '): it is left in the store as it was');
-    }
+    TorqStore.read.push({path: cursor.primaryKey, entry: cursor.value});
     cursor.continue();
   };
   transaction.oncomplete = function() { done(null); };
   transaction.onabort = function() { done(transaction.error); };
+}
+
+// Puts the entries read at the start into the maps folder. Emscripten's file
+// system writes through the program's memory, which exists only once the
+// program is in, and the store may answer before that. An entry it cannot
+// take makes the store unused by this tab, as one it cannot read: nothing the
+// tab does is written over what the store holds.
+function TorqStoreTakeRead() {
+  var read = TorqStore.read;
+  TorqStore.read = [];
+  for (var i = 0; i < read.length; ++i) {
+    try {
+      TorqStoreTake(read[i].path, read[i].entry);
+    } catch (error) {
+      TorqStore.db = null;
+      TorqLog('Could not read ' + String(read[i].path).substring(1) + ' kept in this browser (' +
+              (error.message || error.name || error) + '): maps last only until the tab is closed');
+      return;
+    }
+  }
 }
 
 // Puts a stored entry (or its absence) into the maps folder.
@@ -91,14 +106,6 @@ function TorqStoreTake(path, entry) {
   FS.chmod(path, entry.mode & 256 ? entry.mode : entry.mode | 420);
   FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
   TorqStore.known[path] = entry.timestamp.getTime();
-}
-
-// What a failed TorqStoreTake may have begun to write.
-function TorqStoreDrop(path) {
-  try {
-    if (PATH.dirname(path) === TorqMapsDir && FS.analyzePath(path).exists) FS.unlink(path);
-  } catch (error) {}
-  delete TorqStore.known[path];
 }
 
 // What this tab changed in the maps folder since it last read or wrote the

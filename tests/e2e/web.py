@@ -324,12 +324,16 @@ def FirstLog(page):
 
 
 def InStore(change):
-    """A script that makes change to the page's store of maps, named store."""
+    """A script that makes change to the page's store of maps, named store,
+    through a connection of its own."""
     return """new Promise(done => {
-  const transaction = TorqStore.db.transaction([TorqStore.name], 'readwrite');
-  const store = transaction.objectStore(TorqStore.name);
-  %s;
-  transaction.oncomplete = () => done(true);
+  const opening = indexedDB.open(TorqMapsDir, 21);
+  opening.onsuccess = () => {
+    const transaction = opening.result.transaction(['FILE_DATA'], 'readwrite');
+    const store = transaction.objectStore('FILE_DATA');
+    %s;
+    transaction.oncomplete = () => { opening.result.close(); done(true); };
+  };
 })""" % change
 
 
@@ -358,23 +362,37 @@ def NewFilesReadable(t, browser, url):
     page = Page(t, browser, url + "?map=fresh")
     ExpectEqual(FirstLog(page), ["Loaded maps/fresh"],
                 "the start on fresh, stored with mode 0")
-    # An entry the page cannot read (no time of its own) leaves the others and the store in use.
+    # A stored file the page cannot take: the tab writes nothing over the store.
+    stored = page.readFile("/maps/fresh")
     page.browser.evaluate(BROKEN_ENTRY, awaitPromise=True)
     page = Page(t, browser, url + "?map=fresh")
-    WaitFor(lambda: len(page.stderr().splitlines()) >= 2, "the start's two messages")
-    log = page.stderr().splitlines()
-    ExpectEqual([line.split(" (")[0] for line in log[:1]],
+    said = FirstLog(page)
+    ExpectEqual([line.split(" (")[0] for line in said],
                 ["Could not read maps/broken kept in this browser"],
-                "the start's word of an entry it cannot read")
-    ExpectEqual(log[0].endswith("): it is left in the store as it was"), True, "the end of " + log[0])
-    ExpectEqual(log[1:2], ["Loaded maps/fresh"], "the start on fresh beside an entry it cannot read")
+                "the start's word of a stored file it cannot read")
+    ExpectEqual(said[0].endswith("): maps last only until the tab is closed"), True,
+                "the end of " + said[0])
     d = Designer(page)
     d.paintCell(2, 2)
-    ExpectEqual(d.save(), ["Saved maps/fresh"], "a save beside an entry it cannot read")
-    saved = page.readFile("/maps/fresh")
-    page = Page(t, browser, url + "?map=fresh")
-    ExpectEqual(page.readFile("/maps/fresh"), saved, "the save kept beside an entry it cannot read")
+    ExpectEqual(d.save(), ["Saved maps/fresh"], "a save in a tab that does not use the store")
     page.browser.evaluate(InStore("store.delete('/maps/broken')"), awaitPromise=True)
+    page = Page(t, browser, url + "?map=fresh")
+    ExpectEqual(FirstLog(page), ["Loaded maps/fresh"], "the start once the broken file is gone")
+    ExpectEqual(page.readFile("/maps/fresh"), stored,
+                "fresh as stored before the tab that did not use the store")
+
+
+def StoredMapsBeforeTheProgram(t, server, browser, url):
+    """The store may answer before the program has arrived: the stored maps
+    are in the maps folder all the same when it starts."""
+    page = Page(t, browser, url + "?map=late")
+    Designer(page).paintCell(6, 6)
+    ExpectEqual(Designer(page).save(), ["Saved maps/late"], "the first save of late")
+    saved = page.readFile("/maps/late")
+    server.httpd.firstDelays["torq-editor.wasm"] = 1.0
+    page = Page(t, browser, url + "?map=late")
+    ExpectEqual(FirstLog(page), ["Loaded maps/late"], "the start with the program after the store")
+    ExpectEqual(page.readFile("/maps/late"), saved, "late, read before the program arrived")
 
 
 QUIT_BUTTON = (766, 566)
@@ -771,6 +789,7 @@ def PageFaults(t, server):
     browser = NewBrowser(t, "faults")
     KeyHelpTour(t, browser, url)
     NewFilesReadable(t, browser, url)
+    StoredMapsBeforeTheProgram(t, server, browser, url)
     RefusedNames(t, browser, url)
     LargeFile(t, browser, url)
     OpenOverStored(t, browser, url)
