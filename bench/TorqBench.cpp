@@ -364,7 +364,7 @@ void BM_LoadShippedImages(benchmark::State& state) {
                                   "images\\bigtiles.bmp",   "images\\editortiles.bmp",
                                   "images\\quitbutton.bmp", "images\\Font2.bmp"};
     for (auto _ : state) {
-        for (const char* path : images) SDL_FreeSurface(LoadImage(path, true));
+        for (const char* path : images) FreeImage(LoadImage(path, true));
     }
 }
 

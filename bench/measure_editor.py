@@ -273,7 +273,8 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=12.0)
     parser.add_argument("--latency-rounds", type=int, default=11)
     parser.add_argument("--trials", type=int, default=20, help="of each gesture in a round")
-    parser.add_argument("--only", choices=["latency"], help="measure input to picture alone")
+    parser.add_argument("--only", choices=["latency", "start"],
+                        help="measure input to picture alone, or --rounds starts alone")
     parser.add_argument("--before", help="another build of the editor, such as the commit "
                         "before, measured in the same rounds and reported beside")
     args = parser.parse_args()
@@ -297,11 +298,14 @@ def main():
         editors = [("torq-editor", [args.editor])]
         if args.before:
             editors.append(("before", [args.before]))
+        programs = [("floor", [os.path.join(args.floors, "floor-window")])] + editors
+        if args.only == "start":
+            MeasureStarts(args.rounds, programs, run, work)
+            return
         latency = MeasureInputToPicture(args, work, editors)
         if args.only == "latency":
             ReportInputToPicture(latency, args.latency_rounds, editors)
             return
-        programs = [("floor", [os.path.join(args.floors, "floor-window")])] + editors
         sessions = Interleaved(args.rounds, programs, lambda name, command: Session(
             name, command, run, work, args.idle_seconds), progress="sessions")
         # The first frame moves most with the machine's load: twice as many
@@ -343,6 +347,16 @@ def main():
         ReportInputToPicture(latency, args.latency_rounds, editors)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def MeasureStarts(rounds, programs, run, work):
+    """The first frame of each program in rounds starts that do nothing else,
+    interleaved, each against the floor's."""
+    starts = Interleaved(rounds, programs, lambda name, command: StartOnly(
+        name, command, run, work), progress="starts")
+    for name, _ in programs[1:]:
+        Report([("first frame (ms)", starts[name], starts["floor"], "1.20", 2)], rounds,
+               heads=("measure", name, "floor", "program / floor"))
 
 
 def MeasureInputToPicture(args, work, editors):

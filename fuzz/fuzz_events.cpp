@@ -48,6 +48,7 @@
 #include "mapfile/MapObject.h"
 #include "tests/ProgramReset.h"
 #include "video/BitmapFont.h"
+#include "video/LoadImage.h"
 #include "video/Presenter.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
@@ -139,7 +140,7 @@ public:
 
 void ReplaceQuitButton() {
     auto* shipped = static_cast<QuitButton*>(widgetList.at(0));
-    SDL_FreeSurface(shipped->image);
+    FreeImage(shipped->image);
     // Made by the screen manager as a QuitButton, nothing derived from it.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdelete-non-abstract-non-virtual-dtor"
@@ -308,7 +309,7 @@ void StopEditor() {
     delete application;  // destroys the managers, before the widgets they know
     application = nullptr;
     for (Widget* widget : widgetList) {
-        SDL_FreeSurface(widget->image);
+        FreeImage(widget->image);
         delete static_cast<SessionQuitButton*>(widget);
     }
     ResetProgramState();

@@ -92,7 +92,7 @@ void UseLoaded(SDL_Surface* image) {
               image->format->Bmask == screen->format->Bmask,
           "a loaded image is not in the screen's format");
     SDL_BlitSurface(image, nullptr, screen, nullptr);
-    SDL_FreeSurface(image);
+    FreeImage(image);
 }
 }  // namespace
 

@@ -13,11 +13,14 @@ TimeOfDay SystemUtcTime() {
     GetSystemTime(&now);
     return {now.wHour, now.wMinute, now.wSecond};
 #else
+    // UTC needs no time zone: the time of day is the seconds since the epoch
+    // modulo a day, as gmtime takes them, without its first reading of the
+    // zone file (tens of microseconds of every start).
+    const int day = 24 * 60 * 60;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm parts{};
-    gmtime_r(&now.tv_sec, &parts);
-    return {parts.tm_hour, parts.tm_min, parts.tm_sec};
+    const int second = static_cast<int>((now.tv_sec % day + day) % day);
+    return {second / 3600, second / 60 % 60, second % 60};
 #endif
 }
 }  // namespace

@@ -42,7 +42,7 @@ protected:
         Clear();
     }
     void TearDown() override {
-        SDL_FreeSurface(tileSheet);
+        FreeImage(tileSheet);
         tileSheet = nullptr;
         ScreenTest::TearDown();
     }

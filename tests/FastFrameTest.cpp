@@ -32,6 +32,7 @@
 #include "tests/ScopedHook.h"
 #include "tests/TestEvents.h"
 #include "tests/TestScreen.h"
+#include "video/LoadImage.h"
 #include "video/Presenter.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
@@ -345,7 +346,7 @@ TEST_P(FastFrameTest, EveryFrameEqualsTheWholeCompositionAsTheMapChanges) {
              SDL_Surface* previous = tileSheet;
              tileSheet = SDL_DisplayFormat(bigTileSheet);
              SDL_SetColorKey(tileSheet, SDL_SRCCOLORKEY, previous->format->colorkey);
-             SDL_FreeSurface(previous);
+             FreeImage(previous);
          }},
         {"tile sheet without its key", "w", [] { SDL_SetColorKey(tileSheet, 0, 0); }},
     };

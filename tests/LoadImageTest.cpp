@@ -2,7 +2,10 @@
 // them, and good ones arrive in the screen's format, keyed when asked.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -46,7 +49,7 @@ std::vector<char> GoodBmp() {
 std::string LoadFailure(const char* path) {
     try {
         SDL_Surface* image = LoadImage(path, false);
-        SDL_FreeSurface(image);
+        FreeImage(image);
     } catch (const StartupFailure& failure) {
         return failure.what();
     }
@@ -114,7 +117,7 @@ TEST_F(LoadImageTest, GoodBmpArrivesInTheScreenFormatKeyedOnlyWhenAsked) {
         if (keyed) {
             EXPECT_EQ(f->colorkey, SDL_MapRGB(s, 255, 0, 255));
         }
-        SDL_FreeSurface(image);
+        FreeImage(image);
     }
 }
 
@@ -138,7 +141,7 @@ TEST_F(LoadImageTest, LargeImageInTheScreenFormatArrivesPixelForPixel) {
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(image->format->colorkey, SDL_MapRGB(s, 255, 0, 255));
     SDL_FreeSurface(written);
-    SDL_FreeSurface(image);
+    FreeImage(image);
 }
 
 // A 32-bit image with its pixels right after the header is read straight
@@ -165,7 +168,7 @@ TEST_F(LoadImageTest, Plain32BitBmpArrivesAsSdlReadsIt) {
             for (int x = 0; x < sdl->w; ++x) wrong += ::PixelAt(ours, x, y) != ::PixelAt(sdl, x, y);
         EXPECT_EQ(wrong, 0);
         SDL_FreeSurface(sdl);
-        SDL_FreeSurface(ours);
+        FreeImage(ours);
     }
 }
 
@@ -178,7 +181,24 @@ TEST_F(LoadImageTest, TopDownBmpIsAcceptedTheRightWayUp) {
     EXPECT_EQ(image->h, 3);
     EXPECT_EQ(::PixelAt(image, 0, 0), 0x0000FFu);
     EXPECT_EQ(::PixelAt(image, 0, 2), 0xFF0000u);
-    SDL_FreeSurface(image);
+    FreeImage(image);
+}
+
+// Pixels read straight from the file are memory of the loader's own, which
+// FreeImage gives back with the image: a later look at it finds nothing there.
+TEST_F(LoadImageTest, FreeImageGivesBackPixelsReadStraightFromTheFile) {
+    const std::string seed =
+        std::string(TORQ_SOURCE_DIR) + "/fuzz/corpus/fuzz_image/bits32_bottom_up.bmp";
+    SDL_Surface* image = LoadImage(seed.c_str(), false);
+    ASSERT_TRUE(image->flags & SDL_PREALLOC) << "not read straight into memory of its own";
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    void* first =
+        reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(image->pixels) / page * page);
+    unsigned char resident = 0;
+    ASSERT_EQ(mincore(first, 1, &resident), 0);
+    FreeImage(image);
+    EXPECT_EQ(mincore(first, 1, &resident), -1);
+    EXPECT_EQ(errno, ENOMEM);
 }
 
 // The image fuzzer starts from these, so each must load as the same picture:
@@ -195,7 +215,7 @@ TEST_F(LoadImageTest, EveryFuzzSeedLoadsTheRightWayUp) {
         EXPECT_EQ(image->h, 5);
         EXPECT_GE(::PixelAt(image, 0, 0) & 0xFF, 0xF0u);
         EXPECT_EQ(::PixelAt(image, 6, 4), 0u);
-        SDL_FreeSurface(image);
+        FreeImage(image);
         ++seeds;
     }
     EXPECT_GE(seeds, 12) << "every depth, both row orders";
@@ -215,7 +235,7 @@ TEST_F(LoadImage16Test, ConvertsToA16BitScreenAndKeysItsMagenta) {
     SDL_BlitSurface(image, nullptr, screen(), nullptr);
     EXPECT_EQ(PixelAt(0, 0), 0xFF0000u);
     EXPECT_EQ(PixelAt(3, 0), 0x000000u);  // magenta not drawn
-    SDL_FreeSurface(image);
+    FreeImage(image);
 }
 }  // namespace
 
@@ -245,7 +265,7 @@ TEST_F(LoadImageTest, CopiedRectsAreLoadedPixelsForTheFormsReadDirectly) {
                     << "at " << x << ", " << y;
             }
         }
-        SDL_FreeSurface(loaded);
+        FreeImage(loaded);
         SDL_FreeSurface(target);
         copied += direct;
     }

@@ -18,12 +18,13 @@
 #include "frame/FrameCache.h"
 #include "map/ObjectLists.h"
 #include "video/BitmapFont.h"
+#include "video/LoadImage.h"
 #include "video/Sheets.h"
 #include "video/StatusLine.h"
 
 namespace {
 void FreeSurface(SDL_Surface*& surface) {
-    if (surface) SDL_FreeSurface(surface);
+    FreeImage(surface);
     surface = nullptr;
 }
 }  // namespace

@@ -54,13 +54,22 @@ TEST_F(RunLogTest, TextIsWrittenUnchangedWithoutFill) {
     EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]   7  x \r\n");
 }
 
+// The earlier log is written over, not emptied first: shorter than the new
+// line, longer, and longer than a file system block.
 TEST_F(RunLogTest, EachRunStartsANewLog) {
-    std::ofstream("runlog.txt") << "a line from an earlier run\n";
-    RunLog("first run");
-    EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  first run\r\n");
-    runLogStream = RunLogStream();  // as the process ends
-    RunLog("second run");
-    EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  second run\r\n");
+    for (const std::string& earlier :
+         {std::string("x\n"), std::string("a line from an earlier run\n"), std::string(10000, 'y')}) {
+        SCOPED_TRACE(earlier.size());
+        runLogStream = RunLogStream();  // as a new process starts
+        std::ofstream("runlog.txt", std::ios::binary) << earlier;
+        RunLog("first run");
+        EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  first run\r\n");
+        RunLog("second line");
+        EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  first run\r\n[09:05:03]  second line\r\n");
+        runLogStream = RunLogStream();  // as the process ends
+        RunLog("second run");
+        EXPECT_EQ(ReadFile("runlog.txt"), "[09:05:03]  second run\r\n");
+    }
 }
 
 TEST_F(RunLogTest, TwoConfigurationsInOneRunAppendBothDumps) {

@@ -378,7 +378,7 @@ TEST_F(TorqMapRenderTest, EveryFormOfTheBackgroundGivesTheComposedFrame) {
     for (const auto& background : forms) {
         SCOPED_TRACE(background.form);
         WriteBytes("images/background.bmp", background.bytes);
-        SDL_FreeSurface(backgroundImage);
+        FreeImage(backgroundImage);
         backgroundImage = LoadImage("images\\background.bmp", false);
         const Picture composed = ComposedMapArea();
         ASSERT_NE(composed.at(0, 0), 0u) << "the background shows where no tile is";

@@ -61,7 +61,7 @@ bool DrawBackground(const MapContents& map, SDL_Surface* sheet, const std::strin
     }
     SDL_FillRect(target, nullptr, 0);
     SDL_BlitSurface(background, nullptr, target, nullptr);
-    SDL_FreeSurface(background);
+    FreeImage(background);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool DrawEditorLayers(const MapContents& map, const RenderOptions& options, SDL_
             DrawMap(target, *terrain, sheet);
         }
     }
-    SDL_FreeSurface(sheet);
+    FreeImage(sheet);
     return drawn;
 }
 

@@ -237,19 +237,35 @@ bool IsPlain32BitBmp(const BmpHeader& header) {
            header.pixelOffset == FileHeaderSize + header.headerSize;
 }
 
+// A surface of w x h pixels of 32 bits, B, G, R and a byte unused, on
+// memory of its own made present in one call: SDL would zero its own page by
+// page, a page fault each, most of those of a start. FreeImage unmaps it.
+// Null with the reason when either cannot be had.
+SDL_Surface* CreatePresentSurface(int w, int h, std::string& reason) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * 4 * static_cast<std::size_t>(h);
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(pixels, w, h, 32, w * 4, 0x00FF0000,
+                                                    0x0000FF00, 0x000000FF, 0);
+    if (!surface) {
+        reason = SDL_GetError();
+        munmap(pixels, bytes);
+    }
+    return surface;
+}
+
 // Such a BMP as SDL reads it, but with one read call straight into the
-// surface's pixels, which SDL has already zeroed and so made present: each
-// row lands in its place (bottom-up files list the last row first). Null
-// with the reason when the read fails or comes short.
+// surface's pixels: each row lands in its place (bottom-up files list the
+// last row first). Null with the reason when the read fails or comes short.
 SDL_Surface* ReadPlain32BitBmp(const std::string& nativePath, const BmpHeader& header,
                                std::string& reason) {
     const int rows = static_cast<int>(header.height < 0 ? -header.height : header.height);
-    SDL_Surface* image = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(header.width), rows,
-                                              32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-    if (!image) {
-        reason = SDL_GetError();
-        return nullptr;
-    }
+    SDL_Surface* image = CreatePresentSurface(static_cast<int>(header.width), rows, reason);
+    if (!image) return nullptr;
     const std::size_t rowBytes = static_cast<std::size_t>(header.width) * 4;
     std::vector<iovec> places(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
@@ -274,7 +290,7 @@ SDL_Surface* ReadPlain32BitBmp(const std::string& nativePath, const BmpHeader& h
     if (fd >= 0) close(fd);
     if (got == wanted) return image;
     reason = errno ? std::strerror(errno) : "file is too short for its pixel data";
-    SDL_FreeSurface(image);
+    FreeImage(image);
     return nullptr;
 }
 
@@ -297,7 +313,7 @@ Refused ReadBmpSize(const std::string& nativePath, int& width, int& height) {
     if (Refused refused = LoadCheckedBmp(nativePath, loaded)) return refused;
     width = loaded->w;
     height = loaded->h;
-    SDL_FreeSurface(loaded);
+    FreeImage(loaded);
     return std::nullopt;
 }
 
@@ -313,7 +329,7 @@ Refused LoadConvertedBmp(const std::string& nativePath, SDL_PixelFormat* format,
         return std::nullopt;
     }
     image = SDL_ConvertSurface(loaded, format, 0);
-    SDL_FreeSurface(loaded);
+    FreeImage(loaded);
     if (!image) return Refusal(SDL_GetError(), "", nativePath);
     return std::nullopt;
 }
@@ -339,6 +355,15 @@ SDL_Surface* LoadImage(const char* path, bool magentaKey) {
         throw StartupFailure(CouldNotLoad(*refused));
     }
     return image;
+}
+
+void FreeImage(SDL_Surface* image) {
+    if (!image) return;
+    // SDL marks the pixels it was given, which only CreatePresentSurface gives.
+    void* own = (image->flags & SDL_PREALLOC) ? image->pixels : nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(image->pitch) * image->h;
+    SDL_FreeSurface(image);
+    if (own) munmap(own, bytes);
 }
 
 std::string CouldNotLoad(const Refusal& refusal) {

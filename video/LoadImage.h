@@ -1,6 +1,7 @@
 // Loads BMP images converted to the screen's pixel format, or copies parts of
-// one onto a surface. The file is checked before SDL reads it, since SDL
-// 1.2 trusts a BMP header it cannot fully read.
+// one onto a surface; an image loaded is freed with FreeImage. The file is
+// checked before SDL reads it, since SDL 1.2 trusts a BMP header it cannot
+// fully read.
 #pragma once
 
 #include <string>
@@ -39,6 +40,10 @@ Refused LoadImageAs(const char* path, bool magentaKey, SDL_PixelFormat* format,
 // The same in the screen's format, for the editor's start: throws
 // StartupFailure with CouldNotLoad's text.
 SDL_Surface* LoadImage(const char* path, bool magentaKey);
+
+// Frees an image that the functions above gave, and its pixels, which may be
+// memory of the loader's own that SDL_FreeSurface leaves.
+void FreeImage(SDL_Surface* image);
 
 // "Could not load <path>: <reason>", for an image refused.
 std::string CouldNotLoad(const Refusal& refusal);

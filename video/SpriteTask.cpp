@@ -39,7 +39,7 @@ void SpriteTask::init(std::string configFileName) {
 }
 
 void SpriteTask::shutdown() {
-    if (surface) SDL_FreeSurface(surface);
+    FreeImage(surface);
     surface = nullptr;
 }
 

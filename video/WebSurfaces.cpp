@@ -106,6 +106,45 @@ SDL_Surface* DecodeBmp(const std::vector<unsigned char>& bytes) {
     CopyWebBmpPixels(bytes, layout, static_cast<std::uint32_t*>(image->pixels), image->pitch);
     return image;
 }
+
+bool SurfaceSizeFits(int width, int height, int depth) {
+    if (depth != 32) {
+        SDL_SetError("a browser page has only 32-bit surfaces, not %d-bit", depth);
+        return false;
+    }
+    if (width < 0 || height < 0 || width > 16384 || height > 16384) {
+        SDL_SetError("surface size %dx%d is out of range", width, height);
+        return false;
+    }
+    return true;
+}
+
+// A surface on pixels rows of pitch bytes apart; SDL_PREALLOC in flags
+// leaves them to the caller when it is freed.
+SDL_Surface* SurfaceOn(void* pixels, Uint32 flags, int width, int height, int pitch, Uint32 r,
+                       Uint32 g, Uint32 b, Uint32 a) {
+    auto* made = new (std::nothrow) WebSurface();
+    if (!made) {
+        SDL_SetError("out of memory for a %dx%d surface", width, height);
+        return nullptr;
+    }
+    if (!r && !g && !b) {
+        r = RedMask;
+        g = GreenMask;
+        b = BlueMask;
+    }
+    SetMasks(made->format, r, g, b, a);
+    SDL_Surface& s = made->surface;
+    s.flags = flags & (SDL_SRCALPHA | SDL_PREALLOC);
+    s.format = &made->format;
+    s.w = width;
+    s.h = height;
+    s.pitch = pitch;
+    s.pixels = pixels;
+    s.clip_rect = {0, 0, width, height};
+    s.refcount = 1;
+    return &s;
+}
 }  // namespace
 
 std::uint32_t ColorKeyOf(const SDL_Surface* surface) { return Of(surface)->colorKey; }
@@ -125,43 +164,27 @@ const char* SDL_GetError(void) { return errorText; }
 
 SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 r,
                                   Uint32 g, Uint32 b, Uint32 a) {
-    if (depth != 32) {
-        SDL_SetError("a browser page has only 32-bit surfaces, not %d-bit", depth);
-        return nullptr;
-    }
-    if (width < 0 || height < 0 || width > 16384 || height > 16384) {
-        SDL_SetError("surface size %dx%d is out of range", width, height);
-        return nullptr;
-    }
-    auto* made = new (std::nothrow) WebSurface();
+    if (!SurfaceSizeFits(width, height, depth)) return nullptr;
     void* pixels = std::calloc(static_cast<std::size_t>(width) * height + 1, 4);
-    if (!made || !pixels) {
-        delete made;
-        std::free(pixels);
+    if (!pixels) {
         SDL_SetError("out of memory for a %dx%d surface", width, height);
         return nullptr;
     }
-    if (!r && !g && !b) {
-        r = RedMask;
-        g = GreenMask;
-        b = BlueMask;
-    }
-    SetMasks(made->format, r, g, b, a);
-    SDL_Surface& s = made->surface;
-    s.flags = flags & SDL_SRCALPHA;
-    s.format = &made->format;
-    s.w = width;
-    s.h = height;
-    s.pitch = width * 4;
-    s.pixels = pixels;
-    s.clip_rect = {0, 0, width, height};
-    s.refcount = 1;
-    return &s;
+    SDL_Surface* made =
+        SurfaceOn(pixels, flags & ~SDL_PREALLOC, width, height, width * 4, r, g, b, a);
+    if (!made) std::free(pixels);
+    return made;
+}
+
+SDL_Surface* SDL_CreateRGBSurfaceFrom(void* pixels, int width, int height, int depth, int pitch,
+                                      Uint32 r, Uint32 g, Uint32 b, Uint32 a) {
+    if (!SurfaceSizeFits(width, height, depth)) return nullptr;
+    return SurfaceOn(pixels, SDL_PREALLOC, width, height, pitch, r, g, b, a);
 }
 
 void SDL_FreeSurface(SDL_Surface* surface) {
     if (!surface) return;
-    std::free(surface->pixels);
+    if (!(surface->flags & SDL_PREALLOC)) std::free(surface->pixels);
     delete Of(surface);
 }
 
