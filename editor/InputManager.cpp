@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/ActionSet.h"
+#include "editor/MapFileWatch.h"
 #include "editor/Recovery.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/History.h"
+#include "editor/MapFileWatch.h"
 #include "engine/Application.h"
 #include "engine/Registry.h"
 #include "map/MapManager.h"
@@ -23,7 +24,6 @@
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/PrivateFile.h"
-#include "platform/SmallFile.h"
 #include "platform/Storage.h"
 #include "video/StatusLine.h"
 
@@ -33,24 +33,6 @@ namespace {
 const int MostEditors = 9;
 // The line after the map that names the map file the work was made from.
 const char MadeFrom[] = "made from ";
-// How often the map file is looked at for a change by another program.
-const Uint32 WatchPeriodMs = 2000;
-
-// What a look at the map file sees without reading it; any change of these
-// is worth reading the bytes for.
-struct FileIdentity {
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec changed{};
-    timespec modified{};
-    bool operator==(const FileIdentity& o) const {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
 
 struct KeptWork {
     bool on = false;
@@ -64,11 +46,6 @@ struct KeptWork {
     std::unique_ptr<MapContents> held;
     bool failureShown = false;  // one message until a write succeeds again
     bool endHeldBack = false;   // a quit was kept from ending since the last good write
-    // The map file as last looked at, and when; a look is due at once when set.
-    std::string mapPath;
-    FileIdentity mapFile;
-    Uint32 lastLook = 0;
-    bool lookNow = false;
 };
 
 KeptWork kept;
@@ -263,48 +240,6 @@ void TakeEndingSignals() {
     signalsTaken = true;
 }
 
-FileIdentity IdentityOf(const std::string& path) {
-    FileIdentity identity;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return identity;
-    identity = {true, info.st_dev, info.st_ino, info.st_size, info.st_ctim, info.st_mtim};
-    return identity;
-}
-
-// Another program (a text editor, git, torq-map import) changed the map file:
-// with nothing unsaved it is loaded as one undo step; unsaved changes are
-// kept, and the next save keeps that version first, as for any file unseen.
-void NoticeChangedMapFile() {
-    const FileIdentity now = IdentityOf(kept.mapPath);
-    if (now == kept.mapFile) return;
-    kept.mapFile = now;
-    std::string bytes;
-    if (!now.exists || ReadSmallFile(kept.mapPath, MaxMapFileSize, bytes) ||
-        bytes == mapManager->seenFileBytes()) {
-        return;  // gone, unreadable (a save or a load says why), or what this editor wrote
-    }
-    if (mapManager->hasUnsavedChanges()) {
-        ShowStatus(kept.mapPath +
-                   " changed on disk; your unsaved changes are kept, and the next "
-                   "save keeps the file as it is now as a copy first",
-                   StatusLasts::UntilAction);
-        return;
-    }
-    auto before = std::make_unique<MapContents>();
-    mapManager->copyMap(*before);
-    if (!mapManager->loadMap(application->mapName().c_str())) return;
-    history.noteLoad(*before, "load of the changed " + kept.mapPath);
-    ShowStatus(kept.mapPath + " changed on disk; loaded it (Ctrl+Z brings back the earlier map)");
-}
-
-void WatchMapFile() {
-    const Uint32 now = SDL_GetTicks();
-    if (!kept.lookNow && now - kept.lastLook < WatchPeriodMs) return;
-    kept.lookNow = false;
-    kept.lastLook = now;
-    NoticeChangedMapFile();
-}
-
 // The process ends right after, without its exit handlers.
 void KeepWorkAsDisplayGoes() {
     KeepWorkAtEnd();
@@ -336,9 +271,7 @@ void StartKeepingWork() {
     kept.periodMs = AutosavePeriodMs();
     kept.lastCheck = SDL_GetTicks();
     kept.saves = mapManager->saves;
-    kept.mapPath = mapPath;
-    kept.mapFile = IdentityOf(mapPath);
-    kept.lastLook = kept.lastCheck;
+    StartWatchingMapFile(mapPath);
     const int editor = TakeRecoveryFile(mapPath);
     Recover(mapPath);
     const std::string others = OthersLeft(mapPath, editor);
@@ -384,14 +317,11 @@ void KeepWork() {
 int KeepWorkMsLeft() {
     if (!kept.on) return -1;
     const Uint32 now = SDL_GetTicks();
-    const Uint32 look = now - kept.lastLook;
-    const int toLook = look >= WatchPeriodMs ? 0 : static_cast<int>(WatchPeriodMs - look);
+    const int toLook = MapFileLookMsLeft();
     if (!kept.periodMs) return toLook;
     const Uint32 since = now - kept.lastCheck;
     return std::min(toLook, since >= kept.periodMs ? 0 : static_cast<int>(kept.periodMs - since));
 }
-
-void LookAtMapFileSoon() { kept.lookNow = true; }
 
 void KeepWorkAtEnd() {
     if (kept.on) WriteSayingFailure();
@@ -400,5 +330,6 @@ void KeepWorkAtEnd() {
 void StopKeepingWork() {
     CallBeforeDisplayLoss(nullptr);
     GiveBackEndingSignals();
+    StopWatchingMapFile();
     kept = KeptWork();
 }

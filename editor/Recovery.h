@@ -23,14 +23,10 @@ void StartKeepingWork();
 // last time; when that write fails the quit is held back once, saying why.
 // Losing the X display writes it too, as the process ends.
 void KeepWork();
-// Milliseconds until the timer or the next look at the map file is due, 0
-// when one is; -1 when nothing is kept. A loop that waits for input at rest (the
+// Milliseconds until the timer or the next look at the map file
+// (editor/MapFileWatch.h) is due, 0 when one is; -1 when nothing is kept. A loop that waits for input at rest (the
 // browser's) wakes by then.
 int KeepWorkMsLeft();
-// The map file is looked at every two seconds for a change made by another
-// program, within KeepWork; a focus gain (the designer back from another
-// program) asks for a look at the next frame.
-void LookAtMapFileSoon();
 // The last write, when the map has changes the recovery file does not hold;
 // also the quit button's, just before it ends the process.
 void KeepWorkAtEnd();
